@@ -1,0 +1,42 @@
+#pragma once
+// The title, control records 2 to 6, material-table sizes, the time record,
+// the print-out times and the pool sizes: everything that sizes and switches
+// the whole run.
+#include <string>
+#include <vector>
+
+namespace seep {
+
+struct Controls {
+    std::string TITLE; // 80 characters, blank padded
+
+    // control record 2
+    int NUMNP = 0, NUMEL = 0;
+    int IFLOW = 0;       // after the echo 3 is stored as 1
+    int IFLOW_READ = 0;  // as read, for the flow-type echo
+    int ICONF = 0, NUMMAT = 0, IHEAD = 0, ITABLE = 0, ITMAX = 0, ITHETA = 0, NSF = 0;
+    // control record 3
+    int NBH = 0, NNBH = 0, NTBH = 0;
+    double OMEGA = 0.0;
+    int IPCGDB = 0;
+    // control record 4
+    int NWL1 = 0, IWBOT = 0, IWTOP = 0, NWL2 = 0;
+    // control record 5
+    int NINF = 0, NTINF = 0, NBQ = 0, NNBQ = 0, NTBQ = 0, IFAC = 0;
+    // control record 6
+    int NRECUL = 0, NT = 0, ITMAX0 = 0, KSTAGE = 0, NVAR = 0, NNSF = 0, VELC = 0, IMESH = 0,
+        INCOR = 0, ITYPE = 0, IELFMT = 0, INPFMT = 0, NSOLV = 0, ICON = 0;
+    // material-table sizes, 1..NUMMAT (index 0 unused); 1 each when ITABLE = -1
+    std::vector<int> NTKR, NTPH;
+
+    // time record (read by the analysis driver)
+    double DT = 0.0, DTMAX = 0.0, DMUL = 0.0, TMAX = 0.0, TOL = 0.0;
+    double PCGTOL = 0.0;
+    long long PCGFAC = 0; // the iteration limit: factor x NUMNP
+    std::vector<double> TPRINT; // 1..NT (index 0 unused)
+
+    // pool sizes in words (capacity limits)
+    long long POOLR = 1500000, POOLD = 2500000, POOLI = 1500000;
+};
+
+} // namespace seep
