@@ -14,12 +14,12 @@ struct EquationStore {
     int NSOLV = 0;
     int NUMNP = 0;
     int MBAND = 0;
-    long long NWK = 0;          // coefficient words
-    std::vector<double> AMAT;   // 1..NWK
-    std::vector<double> RHS;    // 1..NUMNP
-    std::vector<double> CAP;    // 1..NUMNP
-    std::vector<int> IS;        // 1..NUMNP+1 (compressed rows only)
-    std::vector<int> ISP;       // 1..NWK (compressed rows only)
+    long long NWK = 0;        // coefficient words
+    std::vector<double> AMAT; // 1..NWK
+    std::vector<double> RHS;  // 1..NUMNP
+    std::vector<double> CAP;  // 1..NUMNP
+    std::vector<int> IS;      // 1..NUMNP+1 (compressed rows only)
+    std::vector<int> ISP;     // 1..NWK (compressed rows only)
 };
 
 // Word of K(i, i+k) in the band store, 0 <= k < MBAND.
