@@ -30,9 +30,9 @@ struct Header {
 struct Step {
     int ISTEP = 0;
     double TIME = 0.0;
-    std::vector<int> KODE;          // 1..NUMNP
-    std::vector<double> P, Q;       // 1..NUMNP
-    std::vector<double> VX, VY;     // 1..NUMEL
+    std::vector<int> KODE;      // 1..NUMNP
+    std::vector<double> P, Q;   // 1..NUMNP
+    std::vector<double> VX, VY; // 1..NUMEL
 };
 
 // Writer used by the solver; every triple is flushed when written.
@@ -40,6 +40,7 @@ struct Writer {
     std::string name;
     std::FILE* f = nullptr;
     std::vector<unsigned char> buf;
+    int NUMNP = -1, NUMEL = -1; // set by write_header; the triples are sized by them
 
     Writer() = default;
     Writer(const Writer&) = delete;
@@ -65,6 +66,8 @@ struct Reader {
     int NUMNP = 0, NUMEL = 0;
     std::vector<unsigned char> buf;
     long long offset = 0; // bytes consumed so far
+    int steps_read = 0;   // triples begun so far, to name the step in messages
+    bool have_header = false;
 
     Reader() = default;
     Reader(const Reader&) = delete;

@@ -1,0 +1,215 @@
+// Reading side of the results file. Counts and record lengths come from a file
+// that may be damaged or foreign, so every length is checked against the counts
+// before it is used, and a record's bytes are taken in bounded chunks: memory
+// grows only as far as the file really holds data.
+#include "common/records/records.hpp"
+#include "common/results/byte_order.hpp"
+#include "common/results/results_file.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace results {
+
+namespace {
+
+struct RecordKind {
+    const char* tag;  // "S2"
+    const char* what; // "nodal values"
+    bool in_step;     // named with the step it belongs to
+};
+
+constexpr RecordKind kH1{"H1", "title", false};
+constexpr RecordKind kH2{"H2", "NUMNP", false};
+constexpr RecordKind kH3{"H3", "node coordinates", false};
+constexpr RecordKind kH4{"H4", "NUMEL", false};
+constexpr RecordKind kH5{"H5", "element records", false};
+constexpr RecordKind kS1{"S1", "step number and time", true};
+constexpr RecordKind kS2{"S2", "nodal values", true};
+constexpr RecordKind kS3{"S3", "element velocities", true};
+
+constexpr std::size_t kChunk = std::size_t{1} << 22;
+
+std::string record_name(const Reader& r, const RecordKind& k) {
+    std::string s = std::string("record ") + k.tag + " (" + k.what + ")";
+    if (k.in_step) s += " of step " + std::to_string(r.steps_read);
+    return s;
+}
+
+[[noreturn]] void fail(const Reader& r, const RecordKind& k, const std::string& why) {
+    throw rec::InputError(r.name + ": " + why + " " + record_name(r, k));
+}
+
+[[noreturn]] void fail_after(const Reader& r, const RecordKind& k, const std::string& why) {
+    throw rec::InputError(r.name + ": " + record_name(r, k) + " " + why);
+}
+
+// Reads up to n bytes into dst; returns how many arrived.
+std::size_t take(Reader& r, unsigned char* dst, std::size_t n) {
+    const std::size_t got = std::fread(dst, 1, n, r.f);
+    r.offset += static_cast<long long>(got);
+    if (got < n && std::ferror(r.f)) throw rec::InputError(r.name + ": read error");
+    return got;
+}
+
+int take_length(Reader& r, const RecordKind& k) {
+    unsigned char b[4];
+    if (take(r, b, 4) != 4) fail(r, k, "file ends inside");
+    return bytes::load_i32(b);
+}
+
+// How a record's length must relate to the bytes its reader needs: records of
+// whole arrays match the counts exactly; a record of single items may carry
+// more than the items taken from its front.
+enum class Fit { Exact, AtLeast };
+
+// Reads one framed record into r.buf and returns its payload length.
+std::size_t read_record(Reader& r, const RecordKind& k, long long need, Fit fit,
+                        const std::string& counts) {
+    const int len = take_length(r, k);
+    if (len < 0) fail_after(r, k, "has the invalid length " + std::to_string(len));
+    if (fit == Fit::Exact ? len != need : len < need)
+        fail_after(r, k,
+                   "holds " + std::to_string(len) + " bytes, expected " + std::to_string(need) +
+                       counts);
+    const auto n = static_cast<std::size_t>(len);
+    r.buf.clear();
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t step = std::min(kChunk, n - done);
+        r.buf.resize(done + step);
+        if (take(r, r.buf.data() + done, step) != step) fail(r, k, "file ends inside");
+        done += step;
+    }
+    const int tail = take_length(r, k);
+    if (tail != len)
+        fail_after(r, k,
+                   "has the closing length " + std::to_string(tail) + " instead of " +
+                       std::to_string(len) + " (damaged file)");
+    return n;
+}
+
+int read_count(Reader& r, const RecordKind& k) {
+    read_record(r, k, 4, Fit::AtLeast, "");
+    const int n = bytes::load_i32(r.buf.data());
+    if (n < 0) fail_after(r, k, "holds the negative count " + std::to_string(n));
+    return n;
+}
+
+std::string for_count(const char* name, int n) {
+    return std::string(" for ") + name + " = " + std::to_string(n);
+}
+
+} // namespace
+
+Reader::Reader(Reader&& o) noexcept
+    : name(std::move(o.name)), f(std::exchange(o.f, nullptr)), NUMNP(o.NUMNP), NUMEL(o.NUMEL),
+      buf(std::move(o.buf)), offset(o.offset), steps_read(o.steps_read),
+      have_header(o.have_header) {}
+
+Reader& Reader::operator=(Reader&& o) noexcept {
+    if (this != &o) {
+        if (f) std::fclose(f);
+        name = std::move(o.name);
+        f = std::exchange(o.f, nullptr);
+        NUMNP = o.NUMNP;
+        NUMEL = o.NUMEL;
+        buf = std::move(o.buf);
+        offset = o.offset;
+        steps_read = o.steps_read;
+        have_header = o.have_header;
+    }
+    return *this;
+}
+
+Reader::~Reader() {
+    if (f) std::fclose(f);
+}
+
+Reader open(const std::string& name) {
+    Reader r;
+    r.name = name;
+    r.f = std::fopen(name.c_str(), "rb");
+    if (!r.f) throw rec::InputError(name + ": file not found");
+    return r;
+}
+
+Header read_header(Reader& r) {
+    if (!r.f) throw std::logic_error("results file: header read from a file never opened");
+    Header h;
+    read_record(r, kH1, 80, Fit::AtLeast, "");
+    h.title.assign(reinterpret_cast<const char*>(r.buf.data()), 80);
+
+    h.NUMNP = read_count(r, kH2);
+    read_record(r, kH3, 16LL * h.NUMNP, Fit::Exact, for_count("NUMNP", h.NUMNP));
+    h.X.assign(static_cast<std::size_t>(h.NUMNP) + 1, 0.0);
+    h.Y.assign(static_cast<std::size_t>(h.NUMNP) + 1, 0.0);
+    const unsigned char* p = r.buf.data();
+    for (int i = 1; i <= h.NUMNP; ++i, p += 16) {
+        h.X[i] = bytes::load_f64(p);
+        h.Y[i] = bytes::load_f64(p + 8);
+    }
+
+    h.NUMEL = read_count(r, kH4);
+    read_record(r, kH5, 36LL * h.NUMEL, Fit::Exact, for_count("NUMEL", h.NUMEL));
+    h.KX.assign(static_cast<std::size_t>(h.NUMEL) + 1, std::array<int, 5>{});
+    h.SINA.assign(static_cast<std::size_t>(h.NUMEL) + 1, 0.0);
+    h.COSA.assign(static_cast<std::size_t>(h.NUMEL) + 1, 0.0);
+    p = r.buf.data();
+    for (int l = 1; l <= h.NUMEL; ++l, p += 36) {
+        for (int c = 0; c < 5; ++c) h.KX[l][c] = bytes::load_i32(p + 4 * c);
+        h.SINA[l] = bytes::load_f64(p + 20);
+        h.COSA[l] = bytes::load_f64(p + 28);
+    }
+
+    r.NUMNP = h.NUMNP;
+    r.NUMEL = h.NUMEL;
+    r.have_header = true;
+    return h;
+}
+
+bool at_end(Reader& r) {
+    if (!r.f) return true;
+    const int c = std::getc(r.f);
+    if (c == EOF) {
+        if (std::ferror(r.f)) throw rec::InputError(r.name + ": read error");
+        return true;
+    }
+    std::ungetc(c, r.f);
+    return false;
+}
+
+bool read_step(Reader& r, Step& s) {
+    if (!r.have_header) throw std::logic_error("results file: step read before the header");
+    if (at_end(r)) return false;
+    ++r.steps_read;
+
+    read_record(r, kS1, 12, Fit::AtLeast, "");
+    s.ISTEP = bytes::load_i32(r.buf.data());
+    s.TIME = bytes::load_f64(r.buf.data() + 4);
+
+    read_record(r, kS2, 20LL * r.NUMNP, Fit::Exact, for_count("NUMNP", r.NUMNP));
+    const auto nodes = static_cast<std::size_t>(r.NUMNP) + 1;
+    s.KODE.assign(nodes, 0);
+    s.P.assign(nodes, 0.0);
+    s.Q.assign(nodes, 0.0);
+    const unsigned char* p = r.buf.data();
+    for (int i = 1; i <= r.NUMNP; ++i, p += 20) {
+        s.KODE[i] = bytes::load_i32(p);
+        s.P[i] = bytes::load_f64(p + 4);
+        s.Q[i] = bytes::load_f64(p + 12);
+    }
+
+    read_record(r, kS3, 16LL * r.NUMEL, Fit::Exact, for_count("NUMEL", r.NUMEL));
+    const auto elements = static_cast<std::size_t>(r.NUMEL) + 1;
+    s.VX.assign(elements, 0.0);
+    s.VY.assign(elements, 0.0);
+    p = r.buf.data();
+    for (int l = 1; l <= r.NUMEL; ++l, p += 16) {
+        s.VX[l] = bytes::load_f64(p);
+        s.VY[l] = bytes::load_f64(p + 8);
+    }
+    return true;
+}
+
+} // namespace results
