@@ -15,18 +15,19 @@ struct TableBoundary {
 };
 
 struct Boundaries {
-    // seepage faces 1..NSF (one node each)
+    // seepage faces 1..NSF (one node each); room for NSEEP faces
+    int NSEEP = 1;
     std::vector<int> SFNODE;
     std::vector<double> SFVAL;
     std::vector<int> SFCOUNT, SFSIGN;
 
     // infiltration
     double QIMAX = 0.0, PIMAX = 0.0;
-    std::vector<int> INFNODE;   // 1..NINF
-    PairTable INFTAB;           // (time, rate), NTINF rows
-    std::vector<double> WIDTH;  // 1..NINF
-    std::vector<double> EVFAC;  // 1..NINF
-    std::vector<double> FNOD;   // 1..NUMNP, 1.0 unless listed
+    std::vector<int> INFNODE;  // 1..NINF
+    PairTable INFTAB;          // (time, rate), NTINF rows
+    std::vector<double> WIDTH; // 1..NINF
+    std::vector<double> EVFAC; // 1..NINF
+    std::vector<double> FNOD;  // 1..NUMNP, 1.0 unless listed
 
     // time tables
     std::vector<TableBoundary> HEADB; // NBH prescribed-head boundaries, 0-based

@@ -12,8 +12,8 @@ struct Controls {
 
     // control record 2
     int NUMNP = 0, NUMEL = 0;
-    int IFLOW = 0;       // after the echo 3 is stored as 1
-    int IFLOW_READ = 0;  // as read, for the flow-type echo
+    int IFLOW = 0;      // after the echo 3 is stored as 1
+    int IFLOW_READ = 0; // as read, for the flow-type echo
     int ICONF = 0, NUMMAT = 0, IHEAD = 0, ITABLE = 0, ITMAX = 0, ITHETA = 0, NSF = 0;
     // control record 3
     int NBH = 0, NNBH = 0, NTBH = 0;
@@ -32,7 +32,7 @@ struct Controls {
     // time record (read by the analysis driver)
     double DT = 0.0, DTMAX = 0.0, DMUL = 0.0, TMAX = 0.0, TOL = 0.0;
     double PCGTOL = 0.0;
-    long long PCGFAC = 0; // the iteration limit: factor x NUMNP
+    long long PCGFAC = 0;       // the iteration limit: factor x NUMNP
     std::vector<double> TPRINT; // 1..NT (index 0 unused)
 
     // pool sizes in words (capacity limits)

@@ -14,8 +14,8 @@ struct PairTable {
 struct Materials {
     double CONS1 = 1.0, CONS2 = 1.0;
     std::vector<double> KX, KZ, POROSITY, Ss, THR, FAN; // K-X, K-Z, ... per material
-    std::vector<PairTable> KRTAB;  // (moisture content, relative conductivity)
-    std::vector<PairTable> PHTAB;  // (moisture content, pressure head <= 0)
+    std::vector<PairTable> KRTAB;                       // (moisture content, relative conductivity)
+    std::vector<PairTable> PHTAB;                       // (moisture content, pressure head <= 0)
     std::vector<PairTable> CAPTAB; // (moisture content, specific moisture capacity)
 };
 

@@ -15,7 +15,11 @@ struct Mesh {
 };
 
 // A triangle repeats its third corner as the fourth.
-inline bool is_triangle(const std::array<int, 5>& kx) { return kx[2] == kx[3]; }
-inline int corner_count(const std::array<int, 5>& kx) { return is_triangle(kx) ? 3 : 4; }
+inline bool is_triangle(const std::array<int, 5>& kx) {
+    return kx[2] == kx[3];
+}
+inline int corner_count(const std::array<int, 5>& kx) {
+    return is_triangle(kx) ? 3 : 4;
+}
 
 } // namespace seep

@@ -1,0 +1,28 @@
+#pragma once
+// The title, control records 2 to 6, the material-table sizes, the time record
+// with the print-out times, and the echo of all of them to the list file.
+#include "common/records/records.hpp"
+#include "solver/input/controls.hpp"
+#include "solver/input/mesh.hpp"
+
+namespace seep {
+
+// Title and control records 2 to 6 with their defaults (NRECUL, ITMAX0).
+// Counts and switches that would size or index an array wrongly are
+// rejected here, before anything is allocated.
+void read_control_records(rec::InFile& in, Controls& c);
+
+// The (NTKR, NTPH) pairs, 14I5, when ITABLE != -1; otherwise both are 1 for
+// every material.
+void read_table_sizes(rec::InFile& in, Controls& c);
+
+// Time record and print-out times; writes the list-directed "NT" line to
+// `con` before the times are read. Applies the PCGTOL and PCGFAC defaults
+// (PCGFAC is stored as the iteration limit, factor x NUMNP).
+void read_time_record(rec::InFile& in, Controls& c, rec::OutChannel& con);
+
+// Flow type, problem type, regime, header block, OMEGA, time block and
+// print-out times. IFLOW 3 is stored as 1 once its flow-type line is out.
+void echo_controls(rec::OutChannel& u8, Controls& c, const Mesh& m);
+
+} // namespace seep
