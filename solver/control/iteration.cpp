@@ -1,0 +1,101 @@
+#include "solver/control/iteration.hpp"
+
+#include "solver/control/listing.hpp"
+#include "solver/control/singular.hpp"
+#include "solver/linalg/direct_solver.hpp"
+#include "solver/physics/assembly.hpp"
+#include "solver/physics/switching.hpp"
+#include "solver/results/discharges.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace seep {
+
+void set_evaluation_heads(const Controls& c, const RunState& rs, NodalState& st) {
+    const int n = static_cast<int>(st.P.size()) - 1;
+    if (rs.ITER == 0) {
+        const double r = rs.ISTEP >= 2 ? 0.5 * rs.DT / rs.DTPREV : 0.0;
+        for (int i = 1; i <= n; ++i) {
+            const double t = st.P1[i];
+            st.P1[i] = st.P[i];
+            if (st.KODE[i] >= 1) continue;
+            st.P[i] = rs.ISTEP >= 2 ? st.P[i] + r * (st.P[i] - t) : t;
+        }
+        return;
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (st.KODE[i] >= 1) continue;
+        st.P[i] = rs.ISTEP == 0 ? (1.0 - c.OMEGA) * st.P[i] + c.OMEGA * st.P1[i]
+                                : 0.5 * (st.P[i] + st.P1[i]);
+    }
+}
+
+void largest_change(const std::vector<double>& P, const std::vector<double>& PPREV, int NUMNP,
+                    double& DPMAX, int& NDMAX) {
+    double biggest = 0.0;
+    for (int i = 1; i <= NUMNP; ++i) {
+        const double d = std::abs(P[i] - PPREV[i]);
+        if (d >= biggest) {
+            biggest = d;
+            NDMAX = i;
+        }
+    }
+    DPMAX = biggest;
+}
+
+namespace {
+
+// One pass: evaluation heads, assembly, solve, restored K and G, discharges.
+void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs) {
+    NodalState& st = m.st;
+    if (m.c.NSOLV == 1) w.PSAVE = st.P;
+    set_evaluation_heads(m.c, rs, st);
+    assemble(w.eq, w.copies, m.mesh, m.mat, m.c, st, rs.ISTEP, rs.DT, w.props);
+    check_free_diagonals(w.eq, st.KODE, rs.ISTEP);
+    if (m.c.NSOLV == 1) {
+        st.P = w.PSAVE;
+        solve_pcg(w.eq, st.KODE, st.P, m.c.PCGTOL, m.c.PCGFAC, ch.u20, ch.u8, w.pcg);
+    } else {
+        try {
+            solve_band(w.eq, st.KODE, st.P);
+        } catch (const SingularSystem& e) {
+            throw AnalysisError("singular system: no finite head can be found at node " +
+                                std::to_string(e.node) +
+                                " (a free node without conductance, or no prescribed head)");
+        }
+    }
+    check_finite_heads(st.P);
+    restore_matrix(w.copies, w.eq);
+    compute_discharges(w.eq, st.KODE, st.P, st.P1, st.Q, rs.ISTEP, m.c.ITHETA, m.mat.CONS2);
+}
+
+} // namespace
+
+IterationEnd iterate_step(Channels& ch, Model& m, Work& w, RunState& rs) {
+    const bool well = well_present(m.c);
+    for (;;) {
+        solve_pass(ch, m, w, rs);
+        if (!well && (m.c.ITMAX < 1 || m.c.ICONF >= 1)) return IterationEnd::Converged;
+        if (well) update_well(m.c, m.mesh, m.mat, m.bnd, m.st, rs.DT);
+        rs.ITER += 1;
+        write_iteration(ch, rs.ITER);
+        switch_seepage(m.c, m.bnd, m.st);
+        switch_surface(m.c, m.bnd, m.st);
+        if (rs.ITER >= 3) {
+            fetch_previous(w.copies, w.PPREV, m.c.NUMNP);
+            largest_change(m.st.P, w.PPREV, m.c.NUMNP, rs.DPMAX, rs.NDMAX);
+            write_change(ch, rs.ITER, rs.DPMAX, rs.NDMAX);
+            if (rs.DPMAX <= m.c.TOL) {
+                rs.IERR = false;
+                return IterationEnd::Converged;
+            }
+            rs.IERR = true;
+            if (rs.ISTEP == 0 && rs.ITER > m.c.ITMAX0) return IterationEnd::Fatal;
+            if (rs.ISTEP >= 1 && rs.ITER > m.c.ITMAX) return IterationEnd::Failed;
+        }
+        save_previous(w.copies, m.st.P, m.c.NUMNP);
+    }
+}
+
+} // namespace seep

@@ -1,0 +1,54 @@
+#include "solver/control/time_advance.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace seep {
+namespace {
+
+// Index (1-based) of the first print-out time after TIME, 0 when none is left.
+int next_print_time(const Controls& c, double TIME) {
+    if (TIME < c.TPRINT[1]) return 1;
+    for (int k = 2; k <= c.NT; ++k)
+        if (c.TPRINT[k - 1] <= TIME && TIME < c.TPRINT[k]) return k;
+    return 0;
+}
+
+} // namespace
+
+Advance advance_time(const Controls& c, bool nonlinear, RunState& rs) {
+    rs.ISTEP += 1;
+    rs.DTPREV = rs.DT;
+    rs.IERR = false;
+    if (c.ITMAX > 0 && nonlinear && rs.DPMAX > c.TOL) {
+        rs.IERR = true;
+        return Advance::StageEnd;
+    }
+    if (std::abs(rs.TIME - c.TMAX) <= kTmaxTolerance * rs.DT) return Advance::StageEnd;
+    if (rs.DT < c.DTMAX) rs.DT = rs.DT * c.DMUL;
+    rs.DT = std::min(rs.DT, c.DTMAX);
+    if (c.NT >= 1) {
+        const int k = next_print_time(c, rs.TIME);
+        if (k == 0) return Advance::PrintTimesExhausted;
+        const double r = c.TPRINT[k] - rs.TIME;
+        if (r - rs.DT <= kSnapFraction * rs.DT) {
+            rs.DT = r;
+            if (c.TPRINT[k] <= c.TMAX) {
+                rs.TIME = c.TPRINT[k];
+                rs.IPRINT = true;
+                rs.RECUL = 0;
+                return Advance::NextStep;
+            }
+        }
+    }
+    double t = rs.TIME + rs.DT;
+    if (t > c.TMAX || std::abs(c.TMAX - t) < kSnapFraction * rs.DT) {
+        rs.DT = c.TMAX - rs.TIME;
+        t = c.TMAX;
+    }
+    rs.TIME = t;
+    rs.RECUL = 0;
+    return Advance::NextStep;
+}
+
+} // namespace seep
