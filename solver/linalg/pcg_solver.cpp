@@ -1,0 +1,157 @@
+#include "solver/linalg/pcg_solver.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace seep {
+
+namespace {
+
+// Coefficients this small in a free row are taken as exact zeros.
+constexpr double kClean = 1e-28;
+// A start value whose square is at most this counts its correction absolutely.
+constexpr double kTinySquare = 9.999999999999999e-57;
+
+const rec::Layout& success_layout() {
+    static const rec::Layout l = rec::parse_layout(
+        "\" *** SUCCESS TO CONVERGENCE IN SOLVER -- IT =\",I5,\"    EPSX=\",D15.7");
+    return l;
+}
+
+const rec::Layout& failure_layout() {
+    static const rec::Layout l =
+        rec::parse_layout("\" *** FAILURE TO CONVERGENCE IN SOLVER -- ITMAX =\",I5");
+    return l;
+}
+
+void report_success(long long it, double epsx, rec::OutChannel& u20, rec::OutChannel& u8) {
+    rec::write(u20, success_layout(), {it, epsx});
+    rec::write(u8, success_layout(), {it, epsx});
+}
+
+void size_work(PcgWork& w, int NUMNP) {
+    const auto n = static_cast<std::size_t>(NUMNP) + 1;
+    w.r.assign(n, 0.0);
+    w.p.assign(n, 0.0);
+    w.z.resize(n);
+    w.DIAG.resize(n);
+    w.FREEL.clear();
+    w.FREEL.reserve(n);
+}
+
+// Free list, cleaned free rows, start residual and first search direction.
+void start(EquationStore& s, const std::vector<int>& KODE, const std::vector<double>& P,
+           PcgWork& w) {
+    double* A = s.AMAT.data();
+    const int* IS = s.IS.data();
+    const int* ISP = s.ISP.data();
+    for (int i = 1; i <= s.NUMNP; ++i) {
+        if (KODE[i] >= 1) continue;
+        w.FREEL.push_back(i);
+        double d = A[IS[i]];
+        if (std::fabs(d) <= kClean) {
+            A[IS[i]] = 0.0;
+            d = 0.0;
+        }
+        double sum = d * P[i];
+        for (int k = IS[i] + 1; k < IS[i + 1]; ++k) {
+            if (std::fabs(A[k]) <= kClean) A[k] = 0.0;
+            sum += A[k] * P[ISP[k]];
+        }
+        w.r[i] = s.RHS[i] - sum;
+        w.DIAG[i] = d;
+        w.p[i] = w.r[i] / d;
+    }
+}
+
+struct Products {
+    double rp = 0.0, pq = 0.0;
+};
+
+// q = A p over the free rows (p is zero at prescribed nodes), kept in RHS.
+Products multiply(EquationStore& s, PcgWork& w) {
+    const double* __restrict A = s.AMAT.data();
+    const int* __restrict IS = s.IS.data();
+    const int* __restrict ISP = s.ISP.data();
+    const double* __restrict p = w.p.data();
+    const double* __restrict r = w.r.data();
+    double* __restrict q = s.RHS.data();
+    Products x;
+    for (int i : w.FREEL) {
+        x.rp += r[i] * p[i];
+        double qi = 0.0;
+        for (int k = IS[i]; k < IS[i + 1]; ++k) qi += A[k] * p[ISP[k]];
+        x.pq += p[i] * qi;
+        q[i] = qi;
+    }
+    return x;
+}
+
+struct Update {
+    double err = 0.0, zq = 0.0;
+};
+
+Update correct(const EquationStore& s, std::vector<double>& P, PcgWork& w, double alpha) {
+    const double* __restrict q = s.RHS.data();
+    const double* __restrict p = w.p.data();
+    const double* __restrict diag = w.DIAG.data();
+    double* __restrict x = P.data();
+    double* __restrict r = w.r.data();
+    double* __restrict z = w.z.data();
+    Update u;
+    for (int i : w.FREEL) {
+        const double x0 = x[i];
+        const double delta = alpha * p[i];
+        x[i] = x0 + delta;
+        double den = x0 * x0;
+        if (den <= kTinySquare) den = 1.0;
+        u.err += delta * delta / den;
+        r[i] = r[i] - alpha * q[i];
+        z[i] = r[i] / diag[i];
+        u.zq += z[i] * q[i];
+    }
+    return u;
+}
+
+void new_direction(PcgWork& w, double beta) {
+    const double* __restrict z = w.z.data();
+    double* __restrict p = w.p.data();
+    for (int i : w.FREEL) p[i] = z[i] + beta * p[i];
+}
+
+} // namespace
+
+long long solve_pcg(EquationStore& s, const std::vector<int>& KODE, std::vector<double>& P,
+                    double PCGTOL, long long limit, rec::OutChannel& u20, rec::OutChannel& u8,
+                    PcgWork& work) {
+    const auto rows = static_cast<std::size_t>(std::max(s.NUMNP, 0)) + 1;
+    if (s.NSOLV != 1 || s.IS.size() < rows + 1 || KODE.size() < rows || P.size() < rows ||
+        s.RHS.size() < rows || s.ISP.size() < static_cast<std::size_t>(s.NWK) + 1 ||
+        s.AMAT.size() < static_cast<std::size_t>(s.NWK) + 1)
+        throw std::invalid_argument("PCG solve: store or vectors not sized for the mesh");
+    size_work(work, s.NUMNP);
+    start(s, KODE, P, work);
+    if (work.FREEL.empty()) {
+        report_success(1, 0.0, u20, u8);
+        return 1;
+    }
+    for (long long it = 1;; ++it) {
+        const Products x = multiply(s, work);
+        const double alpha = x.rp / x.pq;
+        const Update u = correct(s, P, work, alpha);
+        const double epsx = std::sqrt(u.err);
+        if (it % 100 == 0) rec::write_free(u20, {it, "    EPSX = ", epsx});
+        if (epsx <= PCGTOL) {
+            report_success(it, epsx, u20, u8);
+            return it;
+        }
+        if (it >= limit) {
+            rec::write(u20, failure_layout(), {limit});
+            throw rec::StopCode{999};
+        }
+        new_direction(work, -u.zq / x.pq);
+    }
+}
+
+} // namespace seep
