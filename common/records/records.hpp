@@ -96,9 +96,9 @@ struct OutChannel {
 
 // Creates or truncates a text file (status "unknown").
 OutChannel open_out(int unit, const std::string& name);
-OutChannel console_out();              // standard output
-OutChannel sink_out(int unit);         // discards everything
-OutChannel unnamed_out(int unit);      // "fort.<unit>" on first write
+OutChannel console_out();         // standard output
+OutChannel sink_out(int unit);    // discards everything
+OutChannel unnamed_out(int unit); // "fort.<unit>" on first write
 
 void write(OutChannel& ch, const Layout& layout, std::span<const Value> values);
 void write(OutChannel& ch, const Layout& layout, std::initializer_list<Value> values);
@@ -107,6 +107,9 @@ void write_free(OutChannel& ch, std::span<const Value> values);
 // Writes text already formatted (one or more whole lines ending in '\n').
 void write_raw(OutChannel& ch, std::string_view lines);
 void flush(OutChannel& ch);
+// Flushes and closes the file now, so that a failed write is reported
+// instead of being lost in the destructor. The channel becomes a sink.
+void close(OutChannel& ch);
 
 // ---------------------------------------------------------------- reading
 
@@ -116,11 +119,12 @@ struct Field {
     long long i = 0;
     double r = 0.0;
     std::string s;
-    long line = 0;      // 1-based line number in the file
-    int first = 0;      // first column (1-based); 0 for free-form values
-    int last = 0;       // last column
-    std::string item;   // layout item, such as "I5" or "F10.0"; "free" for free form
-    std::string text;   // the field's text as found
+    long line = 0;    // 1-based line number in the file
+    int first = 0;    // first column (1-based); 0 for free-form values
+    int last = 0;     // last column
+    std::string item; // layout item, such as "I5" or "F10.0"; "free" for free form
+    std::string text; // the field's text as found
+    int index = 0;    // 1-based position among the values of its read
 };
 
 struct Fields {
@@ -138,8 +142,8 @@ struct InFile {
     std::string name; // as shown in messages
     std::FILE* f = nullptr;
     bool owned = false;
-    long line_no = 0;      // number of lines consumed so far
-    std::string line;      // the last line consumed
+    long line_no = 0; // number of lines consumed so far
+    std::string line; // the last line consumed
 
     InFile() = default;
     InFile(const InFile&) = delete;
