@@ -1,0 +1,43 @@
+#pragma once
+// Builds an input data file from its control values and record groups, each
+// written in its fixed columns.
+#include "tests/e2e/e2e_support.hpp"
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Input {
+    std::string title = "TEST MODEL";
+    int NUMNP = 0, NUMEL = 0, IFLOW = 0, ICONF = 1, NUMMAT = 1, IHEAD = 0, ITABLE = -1,
+        ITMAX = 0, ITHETA = 1, NSF = 0;
+    int NBH = 0, NNBH = 0, NTBH = 0;
+    double OMEGA = 0.0;
+    int IPCGDB = 0;
+    int NWL1 = 0, IWBOT = 0, IWTOP = 0, NWL2 = 0;
+    int NINF = 0, NTINF = 0, NBQ = 0, NNBQ = 0, NTBQ = 0, IFAC = 0;
+    int NRECUL = 0, NT = 0, ITMAX0 = 0, KSTAGE = 1, NVAR = 0, NNSF = 0, VELC = 1, IMESH = 0,
+        INCOR = 1, ITYPE = 0, IELFMT = 0, INPFMT = 0, NSOLV = 0, ICON = 0;
+    std::vector<int> NTKR, NTPH; // per material, when ITABLE != -1
+    std::string elements;        // element records
+    std::string boundary_groups; // seepage faces .. well, as they stand in the file
+    double DT = 1, DTMAX = 1, DMUL = 1, TMAX = 1, TOL = 0.001, PCGTOL = 0;
+    int PCGFAC = 0;
+    std::vector<double> TPRINT;
+    std::string materials; // material records and tables
+    std::string nodes;     // node records
+    std::string stages = "\n"; // stage-change records; a blank continuation record ends
+
+    std::string text() const;
+};
+
+// One material record (7F10.0).
+std::string material(double KX, double KZ, double POROSITY, double Ss, double THR = 0,
+                     double FAN = 0);
+// Pairs written three to a line with 6F10.0.
+std::string pairs(const std::vector<double>& values);
+// One node record (I10, I5, 5F10.0).
+std::string node(int n, int kode, double x, double y, double head, double q = 0);
+
+} // namespace e2e
