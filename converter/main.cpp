@@ -3,7 +3,6 @@
 #include "converter/driver.hpp"
 
 #include <cstdio>
-#include <string>
 
 int main() {
     rec::OutChannel con = rec::console_out();
@@ -12,8 +11,7 @@ int main() {
         conv::run_converter(in, con);
         return 0;
     } catch (const rec::StopCode& stop) {
-        static const rec::Layout kCode = rec::parse_layout("A");
-        rec::write(con, kCode, {std::to_string(stop.code)});
+        rec::write_free(con, {stop.code});
         rec::flush(con);
         return stop.code;
     } catch (const rec::PlainStop&) {

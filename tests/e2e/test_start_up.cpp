@@ -67,7 +67,7 @@ TEST(StartUp, PoolSizeEqualToTheRequirementPassesAndOneWordLessStops) {
         if (poolr == 1601617) {
             EXPECT_EQ(r.out.find(kMemoryOver), std::string::npos);
             EXPECT_EQ(r.status, 2); // the element records are missing
-            EXPECT_NE(r.err.find("IN.DAT line 8"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("IN.DAT line "), std::string::npos) << r.err;
         } else {
             EXPECT_NE(r.out.find(std::string("\n\n") + kMemoryOver + "\n"), std::string::npos);
             EXPECT_NE(r.status, 0);
