@@ -1,0 +1,71 @@
+#include "history/selection.hpp"
+
+#include <string>
+
+namespace history {
+
+namespace {
+
+// What a list holds, for its messages.
+struct ListKind {
+    const char* items;    // "total-head nodes"
+    const char* item;     // "node"
+    const char* list;     // "total-head list"
+    const char* capacity; // "NHMAX"
+    const char* limit;    // "NUMNP"
+};
+
+constexpr ListKind kHeads{"total-head nodes", "node", "total-head list", "NHMAX", "NUMNP"};
+constexpr ListKind kPressures{"pressure-head nodes", "node", "pressure-head list", "NPMAX",
+                              "NUMNP"};
+constexpr ListKind kDischarges{"discharge nodes", "node", "discharge list", "NQMAX", "NUMNP"};
+constexpr ListKind kVelocities{"velocity elements", "element", "velocity list", "NVMAX", "NUMEL"};
+
+// A blank or zero capacity means "use the usual size".
+int or_default(int value, int usual) {
+    return value == 0 ? usual : value;
+}
+
+std::vector<int> read_list(rec::InFile& in, const ListKind& kind, int capacity, int limit) {
+    static const rec::Layout kCount = rec::parse_layout("I5");
+    static const rec::Layout kNumbers = rec::parse_layout("10I7");
+    const rec::Fields count = rec::read(in, kCount);
+    const int n = count.i(0);
+    if (n < 1) return {};
+    if (n > capacity)
+        rec::reject(in, count[0],
+                    std::to_string(n) + " " + kind.items + " are more than " + kind.capacity +
+                        " = " + std::to_string(capacity));
+    const rec::Fields numbers = rec::read(in, kNumbers, static_cast<std::size_t>(n));
+    std::vector<int> list(static_cast<std::size_t>(n));
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        const long long v = numbers.l(j);
+        if (v > limit)
+            rec::reject(in, numbers[j],
+                        std::string(kind.item) + " " + std::to_string(v) + " in the " + kind.list +
+                            " is above " + kind.limit + " = " + std::to_string(limit));
+        list[j] = v < 1 ? 0 : static_cast<int>(v);
+    }
+    return list;
+}
+
+} // namespace
+
+Selection read_selection(rec::InFile& in, int NUMNP, int NUMEL) {
+    // The sixth field of the first record is not part of the selection.
+    static const rec::Layout kSizes = rec::parse_layout("6I5");
+    const rec::Fields sizes = rec::read(in, kSizes, 5);
+    Selection s;
+    s.NSMAX = or_default(sizes.i(0), s.NSMAX);
+    s.NHMAX = or_default(sizes.i(1), s.NHMAX);
+    s.NPMAX = or_default(sizes.i(2), s.NPMAX);
+    s.NQMAX = or_default(sizes.i(3), s.NQMAX);
+    s.NVMAX = or_default(sizes.i(4), s.NVMAX);
+    s.IH = read_list(in, kHeads, s.NHMAX, NUMNP);
+    s.IP = read_list(in, kPressures, s.NPMAX, NUMNP);
+    s.IQ = read_list(in, kDischarges, s.NQMAX, NUMNP);
+    s.IV = read_list(in, kVelocities, s.NVMAX, NUMEL);
+    return s;
+}
+
+} // namespace history

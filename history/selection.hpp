@@ -1,0 +1,26 @@
+#pragma once
+// The selection file: how many steps to keep and which nodes and elements to
+// follow. Read once, after the results header, so that every listed number
+// can be checked against the model before any array is indexed with it.
+#include "common/records/records.hpp"
+
+#include <vector>
+
+namespace history {
+
+struct Selection {
+    int NSMAX = 100; // steps kept
+    int NHMAX = 50;  // capacity of the total-head list
+    int NPMAX = 50;  // capacity of the pressure-head list
+    int NQMAX = 100; // capacity of the discharge list
+    int NVMAX = 50;  // capacity of the velocity list
+    // The lists in file order; an entry of 0 or less stands for an empty column.
+    std::vector<int> IH, IP, IQ, IV; // nodes, nodes, nodes, elements
+};
+
+// Reads the whole selection file. Counts above their capacity and entries
+// above NUMNP (nodes) or NUMEL (elements) throw rec::InputError naming the
+// entry.
+Selection read_selection(rec::InFile& in, int NUMNP, int NUMEL);
+
+} // namespace history
