@@ -1,0 +1,129 @@
+#include "solver/input/elements.hpp"
+
+#include "solver/input/input_checks.hpp"
+
+#include <cmath>
+
+namespace seep {
+
+namespace {
+
+using Corners = std::array<int, 5>;
+
+// One element record as read, with its fields kept for messages.
+struct ElementRecord {
+    rec::Fields f;
+    int N = 0;
+    Corners kx{};
+    double angle = 0.0;
+};
+
+ElementRecord read_record(rec::InFile& in, const Controls& c) {
+    static const rec::Layout kFixed = rec::parse_layout("5I10, I5, F10.0");
+    ElementRecord r;
+    r.f = c.IELFMT == 1 ? rec::read_free(in, "IIIIIIR") : rec::read(in, kFixed, 7);
+    require_in_range(in, r.f[0], 1, c.NUMEL, "element number", "NUMEL");
+    require_in_range(in, r.f[5], -2147483647, c.NUMMAT, "material number", "NUMMAT");
+    r.N = r.f.i(0);
+    for (int k = 0; k < 5; ++k) r.kx[k] = r.f.i(k + 1);
+    r.angle = r.f.r(6);
+    return r;
+}
+
+// Completes the corners of a record: a record without corners continues
+// the corners of the last element read, a zero fourth corner makes a
+// triangle. A corner below 1 would index the node arrays at zero or below.
+void complete_corners(const rec::InFile& in, ElementRecord& r, const Mesh& m, int last) {
+    if (r.kx[0] <= 0) {
+        if (last == 0)
+            rec::reject(in, r.f[1],
+                        "the first element record has no corners to continue from (corner 1 = " +
+                            shown(r.f[1]) + ")");
+        for (int k = 0; k < 4; ++k) r.kx[k] = m.KX[last][k] + (r.N - last);
+    }
+    if (r.kx[3] == 0) r.kx[3] = r.kx[2];
+    for (int k = 0; k < 4; ++k)
+        if (r.kx[k] < 1)
+            rec::reject(in, r.f[k + 1],
+                        "corner " + std::to_string(k + 1) + " of element " + std::to_string(r.N) +
+                            " becomes node " + std::to_string(r.kx[k]) + ", below 1");
+}
+
+void generate(Mesh& m, std::vector<double>& angle, int i) {
+    for (int k = 0; k < 4; ++k) m.KX[i + 1][k] = m.KX[i][k] + 1;
+    m.KX[i + 1][4] = m.KX[i][4];
+    angle[i + 1] = angle[i];
+}
+
+void read_all(rec::InFile& in, const Controls& c, Mesh& m, std::vector<double>& angle) {
+    int i = 0, last = 0;
+    do {
+        if (last <= i) {
+            ElementRecord r = read_record(in, c);
+            // Generation fills a gap from the element before it; before the
+            // first record there is none.
+            if (last == 0 && r.N != 1)
+                rec::reject(in, r.f[0],
+                            "the first element record must be element 1, found " + shown(r.f[0]));
+            complete_corners(in, r, m, last);
+            m.KX[r.N] = r.kx;
+            angle[r.N] = r.angle;
+            last = r.N;
+        }
+        if (last != i + 1) generate(m, angle, i);
+        ++i;
+    } while (i < c.NUMEL);
+}
+
+void echo_elements(rec::OutChannel& u8, Mesh& m, const std::vector<double>& angle) {
+    static const rec::Layout kTitle = rec::parse_layout(
+        R"(/ / / / " ELEMENT INFORMATION" / / "  ELEMENT  " 10X "C O R N E R  N O D E S " 12X)"
+        R"( "   MATERIAL    ANGLE" /)");
+    static const rec::Layout kLine = rec::parse_layout("6I11, E14.3");
+    // pi/180 with pi = 3.141592654
+    constexpr double kDegree = 0.017453292522222223;
+    rec::write(u8, kTitle, std::span<const rec::Value>{});
+    for (int L = 1; L <= m.NUMEL; ++L) {
+        const Corners& kx = m.KX[L];
+        rec::write(u8, kLine, {L, kx[0], kx[1], kx[2], kx[3], kx[4], angle[L]});
+        m.SINA[L] = std::sin(angle[L] * kDegree);
+        m.COSA[L] = std::cos(angle[L] * kDegree);
+    }
+}
+
+void band_width(Mesh& m, rec::OutChannel& u20, rec::OutChannel& u8) {
+    static const rec::Layout kBand =
+        rec::parse_layout(R"(/ / / " ***** BAND WIDTH = " I5 "  ELEM =" I10)");
+    int widest = 0, elem = 0;
+    for (int L = 1; L <= m.NUMEL; ++L) {
+        const Corners& kx = m.KX[L];
+        if (kx[4] <= 0) continue;
+        int t = std::min(std::min(kx[0], kx[1]), std::min(kx[2], kx[3]));
+        int d = std::max(std::max(kx[0], kx[1]), std::max(kx[2], kx[3])) - t;
+        if (d > widest) {
+            widest = d;
+            elem = L;
+        }
+    }
+    m.MBAND = widest + 1;
+    m.MBAND_ELEM = elem;
+    rec::write(u20, kBand, {m.MBAND, elem});
+    rec::write(u8, kBand, {m.MBAND, elem});
+}
+
+} // namespace
+
+void read_elements(rec::InFile& in, const Controls& c, Mesh& m, rec::OutChannel& u20,
+                   rec::OutChannel& u8) {
+    m.NUMNP = c.NUMNP;
+    m.NUMEL = c.NUMEL;
+    m.KX.assign(c.NUMEL + 1, Corners{});
+    m.SINA.assign(c.NUMEL + 1, 0.0);
+    m.COSA.assign(c.NUMEL + 1, 0.0);
+    std::vector<double> angle(c.NUMEL + 1, 0.0);
+    read_all(in, c, m, angle);
+    echo_elements(u8, m, angle);
+    band_width(m, u20, u8);
+}
+
+} // namespace seep

@@ -1,0 +1,29 @@
+#pragma once
+// Range checks shared by the input readers: a value that would index an
+// array outside its bounds is rejected with the record's position before
+// anything is stored.
+#include "common/records/records.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace seep {
+
+// The value as read, for messages: the number itself, not its padded field.
+std::string shown(const rec::Field& f);
+
+// Rejects `f` unless lo <= value <= hi; `what` names the value
+// ("node number of the seepage face"), `limit` names the upper bound ("NUMNP").
+void require_in_range(const rec::InFile& in, const rec::Field& f, long long lo, long long hi,
+                      std::string_view what, std::string_view limit);
+
+// Node numbers 1..numnp.
+void require_node(const rec::InFile& in, const rec::Field& f, int numnp, std::string_view what);
+
+// Rejects `f` when its value is negative (a count).
+void require_count(const rec::InFile& in, const rec::Field& f, std::string_view what);
+
+// Rejects `f` unless its value is 0 or 1 (a switch).
+void require_switch(const rec::InFile& in, const rec::Field& f, std::string_view what);
+
+} // namespace seep
