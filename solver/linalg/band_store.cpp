@@ -31,9 +31,13 @@ namespace {
                             ")");
 }
 
+// Checked before any word is touched, so a refused element leaves no trace.
 void check_nodes(const EquationStore& s, const std::array<int, 4>& nodes) {
     for (int n : nodes)
         if (n < 1 || n > s.NUMNP) bad_element("corner outside the mesh", n);
+    if (s.NSOLV != 0) return;
+    const auto [lo, hi] = std::minmax_element(nodes.begin(), nodes.end());
+    if (*hi - *lo >= s.MBAND) bad_element("pair wider than the band", *hi);
 }
 
 void add_band(EquationStore& s, const std::array<int, 4>& nodes, const double E[4][4]) {
@@ -42,7 +46,6 @@ void add_band(EquationStore& s, const std::array<int, 4>& nodes, const double E[
         for (int b = 0; b < 4; ++b) {
             const int nb = nodes[b];
             if (nb < na) continue; // the row of nb receives E[b][a]
-            if (nb - na >= s.MBAND) bad_element("pair wider than the band", nb);
             s.AMAT[band_word(s, na, nb - na)] += E[a][b];
         }
     }
