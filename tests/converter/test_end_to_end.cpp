@@ -45,10 +45,29 @@ fs::path prepared(const std::string& name) {
     return dir;
 }
 
+TEST(ConverterTargets, FemapWithoutSelectedStepHoldsTheModelBlocksOnly) {
+    const fs::path dir = prepared("femap_none");
+    const auto r = fixture::run_converter(dir, kToMenu + "3\nFEMAP.NEU\n99\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    const std::string full = fixture::slurp(kCases / "converter_femap" / "expected" / "FEMAP.NEU");
+    const std::size_t first_set = full.find("   -1\n   450\n");
+    ASSERT_NE(first_set, std::string::npos);
+    EXPECT_EQ(fixture::slurp(dir / "FEMAP.NEU"), full.substr(0, first_set));
+}
+
+TEST(ConverterTargets, TecplotWithoutSelectedStepLeavesAnEmptyFile) {
+    const fs::path dir = prepared("tecplot_none");
+    const auto r = fixture::run_converter(dir, kToMenu + "2\nTEC.DAT\n3\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(fs::exists(dir / "TEC.DAT"));
+    EXPECT_EQ(fixture::slurp(dir / "TEC.DAT"), "");
+}
+
 TEST(ConverterDialogue, RefusedConfirmationStopsWith1111BeforeTheOutputFile) {
     const fs::path dir = prepared("refused");
     const auto r = fixture::run_converter(dir, "0\n1\nRESULT.BIN\n1\n2\nOUT.DAT\n-1\n");
-    EXPECT_EQ(r.status, 1111);
+    // The shell sees the stop code modulo 256.
+    EXPECT_EQ(r.status, 1111 % 256);
     const std::string tail = " 1111\n";
     ASSERT_GE(r.console.size(), tail.size());
     EXPECT_EQ(r.console.substr(r.console.size() - tail.size()), tail);
@@ -157,7 +176,7 @@ TEST(ConverterLargeModel, MoreThan444444NodesAreConverted) {
     EXPECT_EQ(r.status, 0) << r.errors;
     const std::string out = fixture::slurp(dir / "RST.DAT");
     // Node numbers beyond I5 are asterisks, as the layout has it.
-    const std::string last = "*****,    0, 4.5000E+05, 0.0000E+00, 5.0000E-01, 5.0000E-01\n";
+    const std::string last = "*****,    0,  4.5000E+05,  0.0000E+00,  5.0000E-01,  5.0000E-01\n";
     ASSERT_GE(out.size(), last.size());
     EXPECT_EQ(out.substr(out.size() - last.size()), last);
 }
