@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,10 @@ struct SurfaceCase {
     int KODE_after;
     double P_after, Q_after, EVFAC_after;
 };
+
+void PrintTo(const SurfaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SurfaceSwitch : public ::testing::TestWithParam<SurfaceCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace seep {
@@ -52,6 +53,10 @@ struct LookupCase {
     std::vector<double> t, v;
     double TIME, DT, expected;
 };
+
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.t.size() << " rows, TIME " << c.TIME << ", DT " << c.DT;
+}
 
 class DischargeLookup : public ::testing::TestWithParam<LookupCase> {};
 
@@ -142,6 +147,15 @@ TEST(TimeTables, EmptyTableLeavesItsNodesAlone) {
     EXPECT_EQ(m.state.KODE, before.KODE);
     EXPECT_EQ(m.state.P, before.P);
     EXPECT_EQ(m.state.Q, before.Q);
+}
+
+TEST(TimeTables, EntriesOutsideTheNodeArraysArePassedOver) {
+    Model m = model({0.0, 0.0});
+    m.bounds.HEADB.push_back(boundary({0, 1, 3, -2}, {0.0}, {1.0}));
+    m.bounds.FLUXB.push_back(boundary({2, 1000000}, {0.0}, {0.5}));
+    apply_time_tables(m.controls, m.mesh, m.bounds, m.state, 5.0, 1.0);
+    EXPECT_EQ(m.state.KODE, (std::vector<int>{0, 3, 0}));
+    EXPECT_EQ(m.state.Q, (std::vector<double>{0.0, 0.0, 0.5}));
 }
 
 // ------------------------------------------------------------ surface flux

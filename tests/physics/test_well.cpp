@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -135,6 +136,18 @@ TEST(WellUpdate, ConfinedWellHoldsTheWholeScreenAtTheLevel) {
     EXPECT_EQ(w.state.P[6], -2.5);
 }
 
+TEST(WellUpdate, NodeLevelWithTheWaterIsAboveIt) {
+    Well w = well();
+    w.state.HW = 2.0; // the elevation of node 3
+    w.state.KODE = {0, 2, -2, -2, -2, -2, -2, 2};
+    w.state.P = {0.0, 0.0, 0.0, -0.5, 0.0, 0.0, 0.0, 0.0};
+    update_well(w.controls, w.mesh, w.materials, w.bounds, w.state, 1.0);
+    EXPECT_EQ(w.state.KODE[2], 2);
+    EXPECT_EQ(w.state.P[2], 1.0);
+    EXPECT_EQ(w.state.KODE[3], -2); // dry seepage node, not held at the level
+    EXPECT_EQ(w.state.P[3], -0.5);
+}
+
 TEST(WellUpdate, ScreenFullyUnderWater) {
     Well w = well();
     w.state.HW = 7.0;
@@ -153,6 +166,10 @@ struct WalkCase {
     std::vector<int> KODE_after;
     std::vector<double> P_after, Q_after;
 };
+
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SegmentWalk : public ::testing::TestWithParam<WalkCase> {};
 
@@ -209,6 +226,19 @@ TEST(SegmentWalk, EverySegmentStartsWet) {
     update_well(w.controls, w.mesh, w.materials, w.bounds, w.state, 1.0);
     EXPECT_EQ(w.state.KODE, (std::vector<int>{0, 2, -2, -2, 2, 2, 2, 2}));
     EXPECT_EQ(w.state.P[1], 0.5);
+}
+
+TEST(WellUpdate, ListEntriesOutsideTheNodeArraysArePassedOver) {
+    Well w = well();
+    w.bounds.WL1 = {0, 1, 8};
+    w.bounds.WL2 = {2, 40};
+    w.state.HW = 0.5;
+    w.state.Q = {5.0, -1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    update_well(w.controls, w.mesh, w.materials, w.bounds, w.state, 1.0);
+    EXPECT_EQ(w.state.QAQ, 0.5);
+    EXPECT_EQ(w.state.P[1], 0.5);
+    // segment 2..39 ends where the next one starts, beyond the top node
+    EXPECT_EQ(w.state.KODE, (std::vector<int>{0, 2, 2, 2, 2, 2, 2, -2}));
 }
 
 TEST(WellUpdate, RefusesAWellWithoutAnnulus) {
