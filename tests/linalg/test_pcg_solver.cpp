@@ -1,0 +1,245 @@
+#include "linalg_helpers.hpp"
+#include "solver/linalg/band_store.hpp"
+#include "solver/linalg/compressed_rows.hpp"
+#include "solver/linalg/direct_solver.hpp"
+#include "solver/linalg/pcg_solver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using seep::EquationStore;
+
+namespace {
+
+// Both channels of a solve, captured in files.
+struct Channels {
+    std::filesystem::path dir;
+    rec::OutChannel u20, u8;
+    explicit Channels(const std::string& name)
+        : dir(linalg_test::scratch_dir(name)), u20(rec::open_out(20, (dir / "u20").string())),
+          u8(rec::open_out(8, (dir / "u8").string())) {}
+    std::string text20() {
+        rec::flush(u20);
+        return linalg_test::slurp(dir / "u20");
+    }
+    std::string text8() {
+        rec::flush(u8);
+        return linalg_test::slurp(dir / "u8");
+    }
+};
+
+// Unit squares split along the 1-3 diagonal into two linear triangles:
+// corners 2 and 4 are not coupled, as in the compressed rows.
+const double kSquare[4][4] = {
+    {1.0, -0.5, 0.0, -0.5}, {-0.5, 1.0, -0.5, 0.0}, {0.0, -0.5, 1.0, -0.5}, {-0.5, 0.0, -0.5, 1.0}};
+
+void assemble(EquationStore& s, const seep::Mesh& m) {
+    seep::zero_system(s);
+    for (int e = 1; e <= m.NUMEL; ++e) {
+        const auto& k = m.KX[e];
+        seep::add_element(s, {k[0], k[1], k[2], k[3]}, kSquare, 4);
+    }
+}
+
+// One free node: 2 x = 4.
+EquationStore single_node() {
+    EquationStore s;
+    s.NSOLV = 1;
+    s.NUMNP = 1;
+    s.NWK = 1;
+    s.IS = {0, 1, 2};
+    s.ISP = {0, 1};
+    s.AMAT = {0.0, 2.0};
+    s.RHS = {0.0, 4.0};
+    s.CAP = {0.0, 0.0};
+    return s;
+}
+
+} // namespace
+
+TEST(PcgSolver, AgreesWithTheBandSolveOnAGrid) {
+    auto m = linalg_test::strip_mesh(7, 30);
+    const int N = m.NUMNP;
+    std::vector<int> KODE(N + 1, 0);
+    std::vector<double> Pb(N + 1, 0.0), Q(N + 1, 0.0);
+    for (int r = 1; r <= 7; ++r) {
+        KODE[r] = 1; // first column held
+        Pb[r] = 2.0 + 0.1 * r;
+    }
+    Q[N - 3] = 0.75; // an inflow at the far end
+    Q[100] = -0.25;
+
+    EquationStore band;
+    seep::setup_band(band, N, m.MBAND);
+    assemble(band, m);
+    band.RHS = Q;
+
+    EquationStore rows;
+    seep::AddressDatabase db((linalg_test::scratch_dir("pcgband") / "fort.55").string());
+    auto con = rec::sink_out(6);
+    seep::count_rows(rows, m, 0, db, con);
+    seep::fill_columns(rows, m, 0, db, con);
+    assemble(rows, m);
+    rows.RHS = Q;
+
+    std::vector<double> Pc = Pb;
+    seep::solve_band(band, KODE, Pb);
+    Channels ch("pcgband");
+    seep::PcgWork work;
+    const long long it = seep::solve_pcg(rows, KODE, Pc, 1e-13, 5LL * N, ch.u20, ch.u8, work);
+    EXPECT_GT(it, 1);
+    for (int i = 1; i <= N; ++i) EXPECT_NEAR(Pc[i], Pb[i], 1e-9) << "node " << i;
+    for (int r = 1; r <= 7; ++r) EXPECT_EQ(Pc[r], 2.0 + 0.1 * r);
+    EXPECT_EQ(ch.text20(), ch.text8());
+}
+
+TEST(PcgSolver, AllPrescribedSucceedsAtTheFirstIteration) {
+    auto m = linalg_test::strip_mesh(3, 3);
+    EquationStore s;
+    seep::AddressDatabase db((linalg_test::scratch_dir("allfixed") / "fort.55").string());
+    auto con = rec::sink_out(6);
+    seep::count_rows(s, m, 0, db, con);
+    seep::fill_columns(s, m, 0, db, con);
+    assemble(s, m);
+    std::vector<int> KODE(10, 1);
+    std::vector<double> P{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const auto before = P;
+    Channels ch("allfixed");
+    seep::PcgWork work;
+    EXPECT_EQ(seep::solve_pcg(s, KODE, P, 1e-8, 45, ch.u20, ch.u8, work), 1);
+    EXPECT_EQ(P, before);
+    const std::string line =
+        " *** SUCCESS TO CONVERGENCE IN SOLVER -- IT =    1    EPSX=  0.0000000D+00\n";
+    EXPECT_EQ(ch.text20(), line);
+    EXPECT_EQ(ch.text8(), line);
+}
+
+struct StartCase {
+    double start;
+    const char* epsx; // the correction is 4 - start; relative unless the start is zero
+};
+
+class PcgStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(PcgStart, ZeroStartCountsTheCorrectionAbsolutely) {
+    EquationStore s = single_node();
+    std::vector<int> KODE{0, 0};
+    std::vector<double> P{0.0, GetParam().start};
+    Channels ch("start");
+    seep::PcgWork work;
+    EXPECT_EQ(seep::solve_pcg(s, KODE, P, 10.0, 5, ch.u20, ch.u8, work), 1);
+    EXPECT_EQ(P[1], 2.0);
+    EXPECT_EQ(s.RHS[1], 2.0 * (2.0 - GetParam().start) / 2.0 * 2.0); // q = A p kept in RHS
+    EXPECT_EQ(ch.text8(),
+              std::string(" *** SUCCESS TO CONVERGENCE IN SOLVER -- IT =    1    EPSX=") +
+                  GetParam().epsx + "\n");
+}
+
+// start 0: delta 2 absolute; start 4: delta -2 against 4; start 1e-29: its square
+// is below the threshold, so absolute again.
+INSTANTIATE_TEST_SUITE_P(Starts, PcgStart,
+                         ::testing::Values(StartCase{0.0, "  0.2000000D+01"},
+                                           StartCase{4.0, "  0.5000000D+00"},
+                                           StartCase{1e-29, "  0.2000000D+01"}));
+
+TEST(PcgSolver, IterationLimitStopsWith999AndNothingInTheList) {
+    EquationStore s = single_node();
+    std::vector<int> KODE{0, 0};
+    std::vector<double> P{0.0, 0.0};
+    Channels ch("limit");
+    seep::PcgWork work;
+    try {
+        seep::solve_pcg(s, KODE, P, 0.1, 1, ch.u20, ch.u8, work);
+        FAIL() << "no stop";
+    } catch (const rec::StopCode& stop) {
+        EXPECT_EQ(stop.code, 999);
+    }
+    EXPECT_EQ(ch.text20(), " *** FAILURE TO CONVERGENCE IN SOLVER -- ITMAX =    1\n");
+    EXPECT_EQ(ch.text8(), "");
+}
+
+TEST(PcgSolver, ProgressEveryHundredIterations) {
+    // A chain held at one end never meets a negative tolerance.
+    const int N = 300;
+    EquationStore s;
+    s.NSOLV = 1;
+    s.NUMNP = N;
+    s.IS.assign(N + 2, 0);
+    s.ISP.assign(1, 0);
+    s.AMAT.assign(1, 0.0);
+    s.IS[1] = 1;
+    for (int i = 1; i <= N; ++i) {
+        s.ISP.push_back(i);
+        s.AMAT.push_back(i == N ? 1.0 : 2.0);
+        for (int j : {i - 1, i + 1})
+            if (j >= 1 && j <= N) {
+                s.ISP.push_back(j);
+                s.AMAT.push_back(-1.0);
+            }
+        s.IS[i + 1] = static_cast<int>(s.ISP.size());
+    }
+    s.NWK = static_cast<long long>(s.ISP.size()) - 1;
+    s.RHS.assign(N + 1, 0.0);
+    s.RHS[N] = 1.0;
+    s.CAP.assign(N + 1, 0.0);
+    std::vector<int> KODE(N + 1, 0);
+    std::vector<double> P(N + 1, 1.0);
+    Channels ch("progress");
+    seep::PcgWork work;
+    EXPECT_THROW(seep::solve_pcg(s, KODE, P, -1.0, 250, ch.u20, ch.u8, work), rec::StopCode);
+    const std::string text = ch.text20();
+    const auto lines = [&] {
+        std::vector<std::string> v;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const auto nl = text.find('\n', at);
+            v.push_back(text.substr(at, nl - at));
+            at = nl + 1;
+        }
+        return v;
+    }();
+    ASSERT_EQ(lines.size(), 3u);
+    const auto head = [](long long it) {
+        std::string h = rec::format_free({it});
+        h.pop_back();
+        return h + "    EPSX = ";
+    };
+    EXPECT_EQ(lines[0].rfind(head(100), 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind(head(200), 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], " *** FAILURE TO CONVERGENCE IN SOLVER -- ITMAX =  250");
+}
+
+TEST(PcgSolver, TinyCoefficientsOfFreeRowsAreCleaned) {
+    // Node 1 free, node 2 held; both rows carry a 1e-29 coupling.
+    EquationStore s;
+    s.NSOLV = 1;
+    s.NUMNP = 2;
+    s.NWK = 4;
+    s.IS = {0, 1, 3, 5};
+    s.ISP = {0, 1, 2, 2, 1};
+    s.AMAT = {0.0, 2.0, 1e-29, 3.0, 1e-29};
+    s.RHS = {0.0, 4.0, 0.0};
+    s.CAP = {0.0, 0.0, 0.0};
+    std::vector<int> KODE{0, 0, 1};
+    std::vector<double> P{0.0, 0.0, 5.0};
+    Channels ch("clean");
+    seep::PcgWork work;
+    seep::solve_pcg(s, KODE, P, 10.0, 5, ch.u20, ch.u8, work);
+    EXPECT_EQ(s.AMAT[2], 0.0);
+    EXPECT_EQ(s.AMAT[4], 1e-29);
+    EXPECT_EQ(P[1], 2.0);
+    EXPECT_EQ(P[2], 5.0);
+}
+
+TEST(PcgSolver, ZeroDiagonalAtAFreeNodeEndsAtTheLimitNotInSuccess) {
+    EquationStore s = single_node();
+    s.AMAT[1] = 1e-30;
+    std::vector<int> KODE{0, 0};
+    std::vector<double> P{0.0, 0.0};
+    Channels ch("zerodiag");
+    seep::PcgWork work;
+    EXPECT_THROW(seep::solve_pcg(s, KODE, P, 1e-8, 7, ch.u20, ch.u8, work), rec::StopCode);
+    EXPECT_EQ(s.AMAT[1], 0.0);
+    EXPECT_EQ(ch.text8(), "");
+}
