@@ -227,6 +227,7 @@ void run_analysis(Channels& ch, Model& m, Work& w, RunState& rs) {
     if (m.c.NWL1 != 0) set_initial_well_codes(m.c, m.bnd, m.st);
     w.VX.assign(m.mesh.NUMEL + 1, 0.0);
     w.VY.assign(m.mesh.NUMEL + 1, 0.0);
+    size_props(w.props, m.c.NUMNP);
     rs.KSTAGE = effective_stage_type(m.c.KSTAGE);
     rs.DT = m.c.DT;
     start_stage(rs);

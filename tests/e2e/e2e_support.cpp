@@ -30,14 +30,16 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
-bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+bool file_exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
-Run run_in(const std::string& dir, const std::string& exe, const std::string& answers) {
+ProgramRun run_in(const std::string& dir, const std::string& exe, const std::string& answers) {
     write_file(dir + "/answers.txt", answers);
-    const std::string cmd = "cd '" + dir + "' && '" + exe +
-                            "' < answers.txt > stdout.txt 2> stderr.txt";
+    const std::string cmd =
+        "cd '" + dir + "' && '" + exe + "' < answers.txt > stdout.txt 2> stderr.txt";
     const int rc = std::system(cmd.c_str());
-    Run r;
+    ProgramRun r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     r.out = read_file(dir + "/stdout.txt");
     r.err = read_file(dir + "/stderr.txt");
@@ -54,7 +56,7 @@ std::string I(long long v, int w) {
 }
 
 std::string F(double v, int w) {
-    char buf[64];
+    char buf[400];
     std::snprintf(buf, sizeof buf, "%.*g", w - 3, v);
     std::string s = buf;
     if (s.find('.') == std::string::npos && s.find('e') == std::string::npos) s += ".";

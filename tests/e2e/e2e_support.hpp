@@ -9,10 +9,10 @@
 
 namespace e2e {
 
-struct Run {
-    int status = 0;    // exit status of the program
-    std::string out;   // standard output
-    std::string err;   // standard error
+struct ProgramRun {
+    int status = 0;  // exit status of the program
+    std::string out; // standard output
+    std::string err; // standard error
 };
 
 // A fresh folder under the system's temporary folder.
@@ -22,7 +22,7 @@ std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
 
 // Runs `exe` in `dir` with `answers` on standard input.
-Run run_in(const std::string& dir, const std::string& exe, const std::string& answers);
+ProgramRun run_in(const std::string& dir, const std::string& exe, const std::string& answers);
 
 // The usual WORK.LST: three scratch names and the results name.
 std::string work_list(const std::string& results = "RESULT.BIN");

@@ -9,8 +9,8 @@ std::string Input::text() const {
     t += I(NBH, 5) + I(NNBH, 5) + I(NTBH, 5) + F(OMEGA, 10) + I(IPCGDB, 5) + "\n";
     t += I(NWL1, 10) + I(IWBOT, 10) + I(IWTOP, 10) + I(NWL2, 10) + I(0, 10) + "\n";
     t += I(NINF, 5) + I(NTINF, 5) + I(NBQ, 5) + I(NNBQ, 5) + I(NTBQ, 5) + I(IFAC, 5) + "\n";
-    for (int v : {NRECUL, NT, ITMAX0, KSTAGE, NVAR, NNSF, VELC, IMESH, INCOR, ITYPE, IELFMT,
-                  INPFMT, NSOLV, ICON})
+    for (int v : {NRECUL, NT, ITMAX0, KSTAGE, NVAR, NNSF, VELC, IMESH, INCOR, ITYPE, IELFMT, INPFMT,
+                  NSOLV, ICON})
         t += I(v, 5);
     t += "\n";
     if (ITABLE != -1) {

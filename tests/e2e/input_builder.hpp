@@ -10,8 +10,8 @@ namespace e2e {
 
 struct Input {
     std::string title = "TEST MODEL";
-    int NUMNP = 0, NUMEL = 0, IFLOW = 0, ICONF = 1, NUMMAT = 1, IHEAD = 0, ITABLE = -1,
-        ITMAX = 0, ITHETA = 1, NSF = 0;
+    int NUMNP = 0, NUMEL = 0, IFLOW = 0, ICONF = 1, NUMMAT = 1, IHEAD = 0, ITABLE = -1, ITMAX = 0,
+        ITHETA = 1, NSF = 0;
     int NBH = 0, NNBH = 0, NTBH = 0;
     double OMEGA = 0.0;
     int IPCGDB = 0;
@@ -25,8 +25,8 @@ struct Input {
     double DT = 1, DTMAX = 1, DMUL = 1, TMAX = 1, TOL = 0.001, PCGTOL = 0;
     int PCGFAC = 0;
     std::vector<double> TPRINT;
-    std::string materials; // material records and tables
-    std::string nodes;     // node records
+    std::string materials;     // material records and tables
+    std::string nodes;         // node records
     std::string stages = "\n"; // stage-change records; a blank continuation record ends
 
     std::string text() const;

@@ -11,7 +11,7 @@ namespace {
 const double kPi = 3.141592653589793;
 
 struct Solved {
-    Run run;
+    ProgramRun run;
     results::Header header;
     std::vector<results::Step> steps;
     std::string dir;

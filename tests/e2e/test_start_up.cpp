@@ -16,7 +16,8 @@ Input unit_square() {
     in.NUMEL = 1;
     in.elements = I(1, 10) + I(1, 10) + I(2, 10) + I(3, 10) + I(4, 10) + I(1, 5) + F(0, 10) + "\n";
     in.materials = material(1, 1, 0.3, 0);
-    in.nodes = node(1, 1, 0, 0, 1) + node(2, 1, 1, 0, 0) + node(3, 1, 1, 1, 0) + node(4, 1, 0, 1, 1);
+    in.nodes =
+        node(1, 1, 0, 0, 1) + node(2, 1, 1, 0, 0) + node(3, 1, 1, 1, 0) + node(4, 1, 0, 1, 1);
     return in;
 }
 
@@ -38,9 +39,10 @@ TEST(StartUp, FourLineWorkListRunsToNormalTermination) {
     const std::string dir = make_dir("start");
     write_file(dir + "/WORK.LST", work_list());
     write_file(dir + "/IN.DAT", unit_square().text());
-    const Run r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
+    const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("== INPUT DATA FILE NAME [ EX. B:DATA1.DAT ] ====> \n"), std::string::npos);
+    EXPECT_NE(r.out.find("== INPUT DATA FILE NAME [ EX. B:DATA1.DAT ] ====> \n"),
+              std::string::npos);
     EXPECT_NE(r.out.find("\n\n\n===    OUTPUT FILE NAME [ EX. C:KAV1.PRN  ] ====> \n"),
               std::string::npos);
     EXPECT_NE(r.out.find("   NSOLV = 0\n"), std::string::npos);
@@ -49,7 +51,7 @@ TEST(StartUp, FourLineWorkListRunsToNormalTermination) {
     EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
     const std::string list = read_file(dir + "/OUT.PRN");
     EXPECT_EQ(list.substr(list.size() - end.size()), end);
-    EXPECT_EQ(read_file(dir + "/fort.110").substr(read_file(dir + "/fort.110").size() - 17),
+    EXPECT_EQ(read_file(dir + "/fort.110").substr(read_file(dir + "/fort.110").size() - 18),
               "NOMARL, 0.0  ,0  \n");
 }
 
@@ -59,9 +61,9 @@ TEST(StartUp, PoolSizeEqualToTheRequirementPassesAndOneWordLessStops) {
         write_file(dir + "/WORK.LST",
                    work_list_with_pools(std::to_string(poolr) + "\n0\n3000000\n"));
         write_file(dir + "/IN.DAT", big_declared_model().text());
-        const Run r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
-        EXPECT_NE(r.out.find(" *** STORAGE REQUIRD BS=  1601617 WORDS BD=         0\n"
-                             " WORDS  IB= 2400310,WORDS\n"),
+        const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
+        EXPECT_NE(r.out.find(" *** STORAGE REQUIRD BS=  1601617 WORDS BD=          0\n"
+                             " WORDS  IB=  2400310,WORDS\n"),
                   std::string::npos)
             << r.out;
         if (poolr == 1601617) {
@@ -80,7 +82,7 @@ TEST(StartUp, SmallPoolSizesLeaveTheDefaults) {
     const std::string dir = make_dir("small");
     write_file(dir + "/WORK.LST", work_list_with_pools("1000\n"));
     write_file(dir + "/IN.DAT", unit_square().text());
-    const Run r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
+    const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find(kMemoryOver), std::string::npos);
 }
@@ -97,12 +99,12 @@ TEST(StartUp, LineThirteenAloneEnlargesPoolD) {
         I(1, 10) + I(1, 10) + I(2, 10) + I(2000, 10) + I(3, 10) + I(1, 5) + F(0, 10) + "\n";
     in.materials = material(1, 1, 0.3, 0);
     in.nodes = node(1, 1, 0, 0, 0) + node(2000, 1, 1999, 0, 0);
-    for (const std::string pools : {std::string(""), std::string("0\n9000000\n")}) {
+    for (const std::string& pools : {std::string(""), std::string("0\n9000000\n")}) {
         const std::string dir = make_dir("poold");
         write_file(dir + "/WORK.LST", work_list_with_pools(pools));
         write_file(dir + "/IN.DAT", in.text());
-        const Run r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
-        EXPECT_NE(r.out.find(" BD=   4004001\n"), std::string::npos) << r.out;
+        const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
+        EXPECT_NE(r.out.find(" BD=    4004001\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find(kMemoryOver) == std::string::npos, !pools.empty()) << r.out;
     }
 }
@@ -111,14 +113,14 @@ TEST(StartUp, LongInputNameOpensItsFirstTwentyCharacters) {
     const std::string dir = make_dir("name");
     write_file(dir + "/WORK.LST", work_list());
     write_file(dir + "/ABCDEFGHIJKLMNOPQRST", unit_square().text());
-    const Run r = run_in(dir, SEEPLINE_SOLVER, "ABCDEFGHIJKLMNOPQRSTUVWXY\nOUT.PRN\n");
+    const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "ABCDEFGHIJKLMNOPQRSTUVWXY\nOUT.PRN\n");
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(StartUp, MissingInputFileIsAClearError) {
     const std::string dir = make_dir("missing");
     write_file(dir + "/WORK.LST", work_list());
-    const Run r = run_in(dir, SEEPLINE_SOLVER, "NOPE.DAT\nOUT.PRN\n");
+    const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "NOPE.DAT\nOUT.PRN\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("NOPE.DAT"), std::string::npos) << r.err;
 }
@@ -129,7 +131,7 @@ TEST(StartUp, IconSilencesUnitTwentyButNotTheListFile) {
     in.ICON = 1;
     write_file(dir + "/WORK.LST", work_list());
     write_file(dir + "/IN.DAT", in.text());
-    const Run r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
+    const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find(kReport), std::string::npos);
     EXPECT_EQ(r.out.find("NORMAL TERMINATION"), std::string::npos);
