@@ -54,7 +54,7 @@ void read_infiltration(rec::InFile& in, const Controls& c, Boundaries& b) {
     b.INFNODE.assign(c.NINF + 1, 0);
     for (int i = 1; i <= c.NINF; ++i) {
         // An entry below 1 is a break in the surface: it is skipped.
-        require_in_range(in, nodes[i - 1], -2147483647, c.NUMNP, "infiltration node", "NUMNP");
+        require_at_most(in, nodes[i - 1], c.NUMNP, "infiltration node", "NUMNP");
         b.INFNODE[i] = nodes.i(i - 1);
     }
     if (c.NTINF > 0) b.INFTAB = read_time_table(in, c.NTINF, "the infiltration table");
@@ -80,9 +80,9 @@ std::vector<TableBoundary> read_table_boundaries(rec::InFile& in, const Controls
     std::vector<TableBoundary> list(count);
     for (int k = 0; k < count; ++k) {
         rec::Fields n = rec::read(in, kCount, 1);
-        require_in_range(
-            in, n[0], -2147483647, std::max(max_nodes, 1),
-            std::string("node count of ") + kind + " boundary " + std::to_string(k + 1), room);
+        require_at_most(in, n[0], std::max(max_nodes, 1),
+                        std::string("node count of ") + kind + " boundary " + std::to_string(k + 1),
+                        room);
         const int nodes = std::max(n.i(0), 0);
         rec::Fields f = rec::read(in, kNodes, nodes);
         for (int j = 0; j < nodes; ++j) {
@@ -94,8 +94,8 @@ std::vector<TableBoundary> read_table_boundaries(rec::InFile& in, const Controls
     }
     rec::Fields len = rec::read(in, kCount, count);
     for (int k = 0; k < count; ++k)
-        require_in_range(
-            in, len[k], -2147483647, std::max(max_rows, 1),
+        require_at_most(
+            in, len[k], std::max(max_rows, 1),
             std::string("table length of ") + kind + " boundary " + std::to_string(k + 1), rows);
     for (int k = 0; k < count; ++k)
         list[k].table = read_time_table(in, len.i(k),

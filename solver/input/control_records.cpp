@@ -23,8 +23,8 @@ void read_title(rec::InFile& in, Controls& c) {
 void read_record2(rec::InFile& in, Controls& c) {
     static const rec::Layout kRecord2 = rec::parse_layout("2I10, 8I5");
     rec::Fields f = rec::read(in, kRecord2, 10);
-    require_in_range(in, f[0], 1, 2147483647, "NUMNP", "");
-    require_in_range(in, f[1], 1, 2147483647, "NUMEL", "");
+    require_at_least(in, f[0], 1, "NUMNP");
+    require_at_least(in, f[1], 1, "NUMEL");
     require_in_range(in, f[4], 0, kMaxMaterials, "NUMMAT", "at most 99 materials");
     require_count(in, f[9], "NSF");
     c.NUMNP = f.i(0);
@@ -57,7 +57,8 @@ void read_record4(rec::InFile& in, Controls& c) {
     require_in_range(in, f[3], 0, kMaxWellList, "NWL2", "at most 599 well nodes");
     if (f.i(0) > 0) {
         require_node(in, f[1], c.NUMNP, "bottom node of the well IWBOT");
-        require_in_range(in, f[2], f.i(1), c.NUMNP, "top node of the well IWTOP", "IWBOT..NUMNP");
+        require_in_range(in, f[2], f.i(1), c.NUMNP, "top node of the well IWTOP",
+                         "from IWBOT to NUMNP");
     }
     c.NWL1 = f.i(0);
     c.IWBOT = f.i(1);
@@ -126,10 +127,8 @@ void read_table_sizes(rec::InFile& in, Controls& c) {
     for (int m = 1; m <= c.NUMMAT; ++m) {
         const rec::Field& kr = f[2 * (m - 1)];
         const rec::Field& ph = f[2 * (m - 1) + 1];
-        require_in_range(in, kr, least_kr, 2147483647,
-                         "row count NTKR of material " + std::to_string(m), "");
-        require_in_range(in, ph, 1, 2147483647, "row count NTPH of material " + std::to_string(m),
-                         "");
+        require_at_least(in, kr, least_kr, "NTKR of material " + std::to_string(m));
+        require_at_least(in, ph, 1, "NTPH of material " + std::to_string(m));
         c.NTKR[m] = kr.i;
         c.NTPH[m] = ph.i;
     }

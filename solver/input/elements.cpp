@@ -23,7 +23,7 @@ ElementRecord read_record(rec::InFile& in, const Controls& c) {
     ElementRecord r;
     r.f = c.IELFMT == 1 ? rec::read_free(in, "IIIIIIR") : rec::read(in, kFixed, 7);
     require_in_range(in, r.f[0], 1, c.NUMEL, "element number", "NUMEL");
-    require_in_range(in, r.f[5], -2147483647, c.NUMMAT, "material number", "NUMMAT");
+    require_at_most(in, r.f[5], c.NUMMAT, "material number", "NUMMAT");
     r.N = r.f.i(0);
     for (int k = 0; k < 5; ++k) r.kx[k] = r.f.i(k + 1);
     r.angle = r.f.r(6);

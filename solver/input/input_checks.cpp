@@ -2,6 +2,14 @@
 
 namespace seep {
 
+namespace {
+
+std::string named(const rec::Field& f, std::string_view what) {
+    return std::string(what) + " = " + shown(f);
+}
+
+} // namespace
+
 std::string shown(const rec::Field& f) {
     std::size_t a = f.text.find_first_not_of(' ');
     if (a == std::string::npos) return "blank";
@@ -12,10 +20,23 @@ std::string shown(const rec::Field& f) {
 void require_in_range(const rec::InFile& in, const rec::Field& f, long long lo, long long hi,
                       std::string_view what, std::string_view limit) {
     if (f.i >= lo && f.i <= hi) return;
-    std::string why = std::string(what) + " " + shown(f) + " is outside " + std::to_string(lo) +
-                      ".." + std::to_string(hi);
+    std::string why =
+        named(f, what) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi);
     if (!limit.empty()) why += " (" + std::string(limit) + ")";
     rec::reject(in, f, why);
+}
+
+void require_at_most(const rec::InFile& in, const rec::Field& f, long long hi,
+                     std::string_view what, std::string_view limit) {
+    if (f.i <= hi) return;
+    rec::reject(in, f,
+                named(f, what) + " is above " + std::string(limit) + " = " + std::to_string(hi));
+}
+
+void require_at_least(const rec::InFile& in, const rec::Field& f, long long lo,
+                      std::string_view what) {
+    if (f.i >= lo) return;
+    rec::reject(in, f, named(f, what) + " is below " + std::to_string(lo));
 }
 
 void require_node(const rec::InFile& in, const rec::Field& f, int numnp, std::string_view what) {
@@ -24,12 +45,12 @@ void require_node(const rec::InFile& in, const rec::Field& f, int numnp, std::st
 
 void require_count(const rec::InFile& in, const rec::Field& f, std::string_view what) {
     if (f.i >= 0) return;
-    rec::reject(in, f, std::string(what) + " " + shown(f) + " is negative");
+    rec::reject(in, f, named(f, what) + " is negative");
 }
 
 void require_switch(const rec::InFile& in, const rec::Field& f, std::string_view what) {
     if (f.i == 0 || f.i == 1) return;
-    rec::reject(in, f, std::string(what) + " " + shown(f) + " must be 0 or 1");
+    rec::reject(in, f, named(f, what) + " must be 0 or 1");
 }
 
 } // namespace seep

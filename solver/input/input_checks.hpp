@@ -13,9 +13,17 @@ namespace seep {
 std::string shown(const rec::Field& f);
 
 // Rejects `f` unless lo <= value <= hi; `what` names the value
-// ("node number of the seepage face"), `limit` names the upper bound ("NUMNP").
+// ("node number of seepage face 2"), `limit` names the bounds ("NUMNP").
 void require_in_range(const rec::InFile& in, const rec::Field& f, long long lo, long long hi,
                       std::string_view what, std::string_view limit);
+
+// Rejects `f` when its value is above hi ("material number = 3 is above NUMMAT = 2").
+void require_at_most(const rec::InFile& in, const rec::Field& f, long long hi,
+                     std::string_view what, std::string_view limit);
+
+// Rejects `f` when its value is below lo.
+void require_at_least(const rec::InFile& in, const rec::Field& f, long long lo,
+                      std::string_view what);
 
 // Node numbers 1..numnp.
 void require_node(const rec::InFile& in, const rec::Field& f, int numnp, std::string_view what);

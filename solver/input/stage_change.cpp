@@ -111,7 +111,7 @@ void read_block_b(rec::InFile& in, Controls& c, Mesh& m, NodalState& s, rec::Out
     });
     read_list(in, n.i(3), kInts, 2, [&](const rec::Fields& f) {
         require_in_range(in, f[0], 1, m.NUMEL, "element number", "NUMEL");
-        require_in_range(in, f[1], -2147483647, c.NUMMAT, "material number", "NUMMAT");
+        require_at_most(in, f[1], c.NUMMAT, "material number", "NUMMAT");
         m.KX[f.i(0)][4] = f.i(1);
         rec::write(u8, kMatl, {f.i(0), f.i(1)});
     });
