@@ -1,6 +1,6 @@
 #pragma once
 // Private to the switching and well code: the guard that keeps every list
-// entry inside the node arrays, and the time-table lookup.
+// entry inside the node arrays.
 #include "solver/input/boundaries.hpp"
 #include "solver/input/controls.hpp"
 #include "solver/input/materials.hpp"
@@ -29,12 +29,5 @@ inline bool is_node(int n, int limit) {
 
 // The surface entries k = 1..NINF that every surface array holds.
 int surface_entries(const Controls& controls, const Boundaries& bounds);
-
-// Piecewise-linear value of the first `rows` rows of a (time, value) table at
-// t, extrapolated with the end intervals. Needs 1 <= rows <= table.size().
-double table_value(const PairTable& table, std::size_t rows, double t);
-inline double table_value(const PairTable& table, double t) {
-    return table_value(table, table.size(), t);
-}
 
 } // namespace seep::switching_detail

@@ -1,27 +1,13 @@
 // Time tables of boundary head and discharge, and the surface flux of a step.
 #include "solver/physics/switching.hpp"
 #include "solver/physics/switching_nodes.hpp"
+#include "solver/physics/unsaturated.hpp"
 
 #include <algorithm>
 
 namespace seep {
 
 namespace switching_detail {
-
-// Same rule as the characteristic tables: a key on an abscissa x(k), k >= 2,
-// uses the interval that ends there. Two equal neighbouring times are
-// accepted input; their interval has no width and gives its end value.
-double table_value(const PairTable& table, std::size_t rows, double t) {
-    const std::vector<double>& x = table.first;
-    const std::vector<double>& y = table.second;
-    const std::size_t n = std::min({rows, x.size(), y.size()});
-    if (n == 1) return y[0];
-    std::size_t k = 1;
-    while (k < n - 1 && t > x[k]) ++k;
-    const double width = x[k] - x[k - 1];
-    if (width == 0.0) return y[k];
-    return y[k - 1] + (t - x[k - 1]) * (y[k] - y[k - 1]) / width;
-}
 
 int surface_entries(const Controls& controls, const Boundaries& bounds) {
     std::size_t n = std::min({bounds.INFNODE.size(), bounds.WIDTH.size(), bounds.EVFAC.size()});
@@ -34,7 +20,6 @@ int surface_entries(const Controls& controls, const Boundaries& bounds) {
 using switching_detail::is_node;
 using switching_detail::node_limit;
 using switching_detail::surface_entries;
-using switching_detail::table_value;
 
 double table_time(double TIME, double DT) {
     const double t = TIME - DT / 2.0;
@@ -42,6 +27,12 @@ double table_time(double TIME, double DT) {
 }
 
 namespace {
+
+// The time tables share the lookup of the characteristic tables, including
+// its answer for two equal neighbouring times: the later value.
+double table_value(const PairTable& table, double t) {
+    return interp(table.first, table.second, t);
+}
 
 void apply_head_boundary(const TableBoundary& b, double t, int free_code, const Mesh& mesh,
                          NodalState& state, int limit) {
@@ -85,7 +76,7 @@ void apply_surface_flux(const Controls& controls, const Boundaries& bounds, Noda
     const std::size_t rows =
         std::min(static_cast<std::size_t>(std::max(controls.NTINF, 0)), bounds.INFTAB.size());
     if (nonsteady && rows >= 2) {
-        state.QPOT = table_value(bounds.INFTAB, rows, table_time(TIME, DT));
+        state.QPOT = table_value(bounds.INFTAB, table_time(TIME, DT));
     } else if (nonsteady && rows == 1) {
         // A one-row table is a constant rate, as its user means it.
         state.QPOT = bounds.INFTAB.second[0];
