@@ -67,28 +67,40 @@ std::string make_results_file(const fs::path& dir) {
     return name;
 }
 
-void BM_TecplotEveryStep(benchmark::State& state) {
+// The step loop with a target number that writes nothing: what reading the
+// triples costs on its own, to set against the Tecplot figure.
+long long run_loop(const std::string& results_name, const fs::path& out_name, int ITRANS) {
+    results::Reader r = results::open(results_name);
+    const results::Header h = results::read_header(r);
+    conv::Target t;
+    t.ITRANS = ITRANS;
+    t.out = rec::open_out(11, out_name.string());
+    const int steps = conv::convert_steps(r, h, -1, t);
+    conv::finish_target(t, h);
+    int NE = 0;
+    for (int e = 1; e <= h.NUMEL; ++e) NE += h.KX[e][4] > 0;
+    return static_cast<long long>(steps) * (7LL * h.NUMNP + 4LL * NE);
+}
+
+void run_benchmark(benchmark::State& state, int ITRANS) {
     const fs::path dir = fs::temp_directory_path() / "seepline_bench_converter";
     fs::create_directories(dir);
     const std::string results_name = make_results_file(dir);
     long long values = 0;
-    for (auto _ : state) {
-        results::Reader r = results::open(results_name);
-        const results::Header h = results::read_header(r);
-        conv::Target t;
-        t.ITRANS = conv::kTecplot;
-        t.out = rec::open_out(11, (dir / "TEC.DAT").string());
-        const int steps = conv::convert_steps(r, h, -1, t);
-        conv::finish_target(t, h);
-        int NE = 0;
-        for (int e = 1; e <= h.NUMEL; ++e) NE += h.KX[e][4] > 0;
-        values += static_cast<long long>(steps) * (7LL * h.NUMNP + 4LL * NE);
-    }
+    for (auto _ : state) values += run_loop(results_name, dir / "TEC.DAT", ITRANS);
     state.counters["values"] =
         benchmark::Counter(static_cast<double>(values), benchmark::Counter::kIsRate);
     fs::remove_all(dir);
 }
 
+void BM_TecplotEveryStep(benchmark::State& state) {
+    run_benchmark(state, conv::kTecplot);
+}
+void BM_ReadStepsOnly(benchmark::State& state) {
+    run_benchmark(state, 0);
+}
+
 BENCHMARK(BM_TecplotEveryStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadStepsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

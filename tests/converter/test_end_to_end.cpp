@@ -63,6 +63,26 @@ TEST(ConverterTargets, TecplotWithoutSelectedStepLeavesAnEmptyFile) {
     EXPECT_EQ(fixture::slurp(dir / "TEC.DAT"), "");
 }
 
+TEST(ConverterTargets, HeaderWithoutTriplesGivesTheGeometryOnlyUcdFile) {
+    const fs::path dir = fixture::fresh_dir("header_only");
+    {
+        results::Writer w = results::create((dir / "RESULT.BIN").string());
+        results::write_header(w, fixture::small_model());
+    }
+    const auto r = fixture::run_converter(dir, kToMenu + "4\nAVS.INP\n0\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(fixture::slurp(dir / "AVS.INP"),
+              fixture::slurp(kCases / "converter_microavs_none" / "expected" / "AVS.INP"));
+}
+
+TEST(ConverterTargets, MissingPointFileIsReportedAndNotCreated) {
+    const fs::path dir = prepared("points_missing");
+    const auto r = fixture::run_converter(dir, kToMenu + "6\nPTS.OUT\nNOPOINTS.DAT\n-1\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("NOPOINTS.DAT"), std::string::npos) << r.errors;
+    EXPECT_FALSE(fs::exists(dir / "NOPOINTS.DAT"));
+}
+
 TEST(ConverterDialogue, RefusedConfirmationStopsWith1111BeforeTheOutputFile) {
     const fs::path dir = prepared("refused");
     const auto r = fixture::run_converter(dir, "0\n1\nRESULT.BIN\n1\n2\nOUT.DAT\n-1\n");
