@@ -37,10 +37,9 @@ void evaporate(int k, int n, double PIMAX, double QPOT, Boundaries& bounds, Noda
         P = PIMAX;
         return;
     }
+    const bool wet = std::abs(P) <= -kWetFraction * PIMAX;
     double factor = 1.0;
-    if (std::abs(P) <= -kWetFraction * PIMAX) {
-        factor = 1.0;
-    } else {
+    if (!wet) {
         bounds.EVFAC[k] = bounds.EVFAC[k] * std::abs(PIMAX / P);
         factor = bounds.EVFAC[k];
     }
