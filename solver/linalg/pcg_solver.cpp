@@ -35,9 +35,23 @@ void size_work(PcgWork& w, int NUMNP) {
     w.r.assign(n, 0.0);
     w.p.assign(n, 0.0);
     w.z.resize(n);
+    w.t.resize(n);
     w.DIAG.resize(n);
     w.FREEL.clear();
     w.FREEL.reserve(n);
+    w.RUNS.clear();
+}
+
+void find_runs(PcgWork& w) {
+    for (std::size_t k = 0; k < w.FREEL.size(); ++k) {
+        const int i = w.FREEL[k];
+        if (w.RUNS.empty() || w.RUNS.back() != i - 1) {
+            w.RUNS.push_back(i);
+            w.RUNS.push_back(i);
+        } else {
+            w.RUNS.back() = i;
+        }
+    }
 }
 
 // Free list, cleaned free rows, start residual and first search direction.
@@ -92,32 +106,48 @@ struct Update {
     double err = 0.0, zq = 0.0;
 };
 
-Update correct(const EquationStore& s, std::vector<double>& P, PcgWork& w, double alpha) {
-    const double* __restrict q = s.RHS.data();
-    const double* __restrict p = w.p.data();
-    const double* __restrict diag = w.DIAG.data();
-    double* __restrict x = P.data();
-    double* __restrict r = w.r.data();
-    double* __restrict z = w.z.data();
-    Update u;
-    for (int i : w.FREEL) {
+// The element-wise part of a correction over one run of consecutive free
+// nodes; free of sums, so the compiler may take several nodes at once.
+void correct_run(int first, int last, double alpha, const double* __restrict q,
+                 const double* __restrict p, const double* __restrict diag, double* __restrict x,
+                 double* __restrict r, double* __restrict z, double* __restrict t) {
+    for (int i = first; i <= last; ++i) {
         const double x0 = x[i];
         const double delta = alpha * p[i];
         x[i] = x0 + delta;
-        double den = x0 * x0;
-        if (den <= kTinySquare) den = 1.0;
-        u.err += delta * delta / den;
-        r[i] = r[i] - alpha * q[i];
-        z[i] = r[i] / diag[i];
+        const double sq = x0 * x0;
+        const double den = sq <= kTinySquare ? 1.0 : sq;
+        t[i] = delta * delta / den;
+        const double ri = r[i] - alpha * q[i];
+        r[i] = ri;
+        z[i] = ri / diag[i];
+    }
+}
+
+// Applies the step alpha p; the two sums are then taken in free-node order.
+Update correct(const EquationStore& s, std::vector<double>& P, PcgWork& w, double alpha) {
+    const double* q = s.RHS.data();
+    for (std::size_t k = 0; k < w.RUNS.size(); k += 2)
+        correct_run(w.RUNS[k], w.RUNS[k + 1], alpha, q, w.p.data(), w.DIAG.data(), P.data(),
+                    w.r.data(), w.z.data(), w.t.data());
+    const double* __restrict t = w.t.data();
+    const double* __restrict z = w.z.data();
+    Update u;
+    for (int i : w.FREEL) {
+        u.err += t[i];
         u.zq += z[i] * q[i];
     }
     return u;
 }
 
+void direction_run(int first, int last, double beta, const double* __restrict z,
+                   double* __restrict p) {
+    for (int i = first; i <= last; ++i) p[i] = z[i] + beta * p[i];
+}
+
 void new_direction(PcgWork& w, double beta) {
-    const double* __restrict z = w.z.data();
-    double* __restrict p = w.p.data();
-    for (int i : w.FREEL) p[i] = z[i] + beta * p[i];
+    for (std::size_t k = 0; k < w.RUNS.size(); k += 2)
+        direction_run(w.RUNS[k], w.RUNS[k + 1], beta, w.z.data(), w.p.data());
 }
 
 } // namespace
@@ -132,6 +162,7 @@ long long solve_pcg(EquationStore& s, const std::vector<int>& KODE, std::vector<
         throw std::invalid_argument("PCG solve: store or vectors not sized for the mesh");
     size_work(work, s.NUMNP);
     start(s, KODE, P, work);
+    find_runs(work);
     if (work.FREEL.empty()) {
         report_success(1, 0.0, u20, u8);
         return 1;

@@ -11,10 +11,11 @@ namespace seep {
 
 // Work vectors kept by the caller between solves so that a solve allocates
 // nothing once they have their size. Indexed by node number; FREEL lists the
-// free nodes in increasing order.
+// free nodes in increasing order, RUNS the same nodes as ranges of consecutive
+// numbers (first, last pairs) for the element-wise loops.
 struct PcgWork {
-    std::vector<double> r, p, z, DIAG;
-    std::vector<int> FREEL;
+    std::vector<double> r, p, z, t, DIAG;
+    std::vector<int> FREEL, RUNS;
 };
 
 // Solves the assembled system from the start vector P (prescribed nodes,
