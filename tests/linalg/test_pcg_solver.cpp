@@ -243,3 +243,86 @@ TEST(PcgSolver, ZeroDiagonalAtAFreeNodeEndsAtTheLimitNotInSuccess) {
     EXPECT_EQ(s.AMAT[1], 0.0);
     EXPECT_EQ(ch.text8(), "");
 }
+
+namespace {
+
+// The iteration written literally, one pass per step and every sum in
+// free-node order; returns the iteration count at convergence.
+long long literal_pcg(EquationStore& s, const std::vector<int>& KODE, std::vector<double>& P,
+                      double tol) {
+    const int N = s.NUMNP;
+    std::vector<double> r(N + 1, 0.0), p(N + 1, 0.0), diag(N + 1, 0.0);
+    std::vector<int> freel;
+    for (int i = 1; i <= N; ++i) {
+        if (KODE[i] >= 1) continue;
+        freel.push_back(i);
+        double d = s.AMAT[s.IS[i]];
+        if (std::fabs(d) <= 1e-28) s.AMAT[s.IS[i]] = d = 0.0;
+        double sum = d * P[i];
+        for (int k = s.IS[i] + 1; k < s.IS[i + 1]; ++k) {
+            if (std::fabs(s.AMAT[k]) <= 1e-28) s.AMAT[k] = 0.0;
+            sum += s.AMAT[k] * P[s.ISP[k]];
+        }
+        r[i] = s.RHS[i] - sum;
+        diag[i] = d;
+        p[i] = r[i] / d;
+    }
+    for (long long it = 1;; ++it) {
+        double rp = 0.0, pq = 0.0;
+        for (int i : freel) {
+            rp += r[i] * p[i];
+            double q = 0.0;
+            for (int k = s.IS[i]; k < s.IS[i + 1]; ++k) q += s.AMAT[k] * p[s.ISP[k]];
+            pq += p[i] * q;
+            s.RHS[i] = q;
+        }
+        const double alpha = rp / pq;
+        double err = 0.0, zq = 0.0;
+        for (int i : freel) {
+            const double x0 = P[i];
+            const double delta = alpha * p[i];
+            P[i] = x0 + delta;
+            const double den = x0 * x0 <= 9.999999999999999e-57 ? 1.0 : x0 * x0;
+            err += delta * delta / den;
+            r[i] = r[i] - alpha * s.RHS[i];
+            zq += (r[i] / diag[i]) * s.RHS[i];
+        }
+        if (std::sqrt(err) <= tol) return it;
+        const double beta = -zq / pq;
+        for (int i : freel) p[i] = r[i] / diag[i] + beta * p[i];
+    }
+}
+
+} // namespace
+
+TEST(PcgSolver, SameArithmeticAsTheLiteralIteration) {
+    // Held nodes scattered through the grid split the free nodes into many runs.
+    auto m = linalg_test::strip_mesh(9, 25);
+    const int N = m.NUMNP;
+    EquationStore s;
+    seep::AddressDatabase db((linalg_test::scratch_dir("literal") / "fort.55").string());
+    auto con = rec::sink_out(6);
+    seep::count_rows(s, m, 0, db, con);
+    seep::fill_columns(s, m, 0, db, con);
+    assemble(s, m);
+    std::vector<int> KODE(N + 1, 0);
+    std::vector<double> P(N + 1, 0.0);
+    for (int i = 1; i <= N; ++i) {
+        if (i % 7 == 0 || i <= 9) {
+            KODE[i] = 1;
+            P[i] = 1.0 + 0.01 * i;
+        } else {
+            P[i] = i % 3 == 0 ? 0.0 : 0.5; // some free starts at zero
+        }
+        s.RHS[i] = 0.001 * (i % 5);
+    }
+    EquationStore lit = s;
+    std::vector<double> Plit = P;
+    const long long itlit = literal_pcg(lit, KODE, Plit, 1e-12);
+    EXPECT_GT(itlit, 10);
+    Channels ch("literal");
+    seep::PcgWork work;
+    EXPECT_EQ(seep::solve_pcg(s, KODE, P, 1e-12, 10LL * N, ch.u20, ch.u8, work), itlit);
+    EXPECT_EQ(P, Plit);
+    EXPECT_EQ(s.AMAT, lit.AMAT);
+}
