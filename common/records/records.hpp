@@ -72,6 +72,9 @@ std::string format(const Layout& layout, std::initializer_list<Value> values);
 
 // Free-form (list-directed) line: one leading blank, texts as they are,
 // numbers in a short decimal form with a blank between neighbouring numbers.
+// Integers plain ("12", "-3"); reals in the fewest digits that read back to
+// the same value (of the float for Real4), always showing a point or an
+// exponent: "0.5", "12.0", "1.0E-05", "1.5E+20".
 void format_free(std::string& out, std::span<const Value> values);
 std::string format_free(std::initializer_list<Value> values);
 
