@@ -9,11 +9,10 @@ namespace seep {
 
 namespace {
 
-// A table as read, with the fields of its first column kept for messages.
+// A table as read, with the fields of both columns kept for messages.
 struct ReadTable {
     PairTable t;
-    std::vector<rec::Field> at; // the field of each row's moisture content
-    std::vector<rec::Field> second;
+    std::vector<rec::Field> first_field, second_field;
 };
 
 ReadTable read_pairs(rec::InFile& in, int rows) {
@@ -23,8 +22,8 @@ ReadTable read_pairs(rec::InFile& in, int rows) {
     for (int j = 0; j < rows; ++j) {
         r.t.first.push_back(f.r(2 * j));
         r.t.second.push_back(f.r(2 * j + 1));
-        r.at.push_back(f[2 * j]);
-        r.second.push_back(f[2 * j + 1]);
+        r.first_field.push_back(f[2 * j]);
+        r.second_field.push_back(f[2 * j + 1]);
     }
     return r;
 }
@@ -38,9 +37,10 @@ std::string of_material(int m) {
 void require_rising_moisture(const rec::InFile& in, const ReadTable& r, const char* table, int m) {
     for (std::size_t j = 1; j < r.t.size(); ++j)
         if (r.t.first[j] < r.t.first[j - 1])
-            rec::reject(in, r.at[j],
-                        std::string("moisture content ") + shown(r.at[j]) + " in the " + table +
-                            " table" + of_material(m) + " is smaller than the one before it");
+            rec::reject(in, r.first_field[j],
+                        std::string("moisture content ") + shown(r.first_field[j]) + " in the " +
+                            table + " table" + of_material(m) +
+                            " is smaller than the one before it");
 }
 
 void echo_header(rec::OutChannel& u8, const Materials& mat) {
@@ -100,8 +100,8 @@ PairTable pressure_table(const rec::InFile& in, const ReadTable& r, int m) {
     PairTable t;
     for (std::size_t j = 0; j < r.t.size(); ++j) {
         if (j > 0 && -r.t.second[j] <= -r.t.second[j - 1])
-            rec::reject(in, r.second[j],
-                        "suction " + shown(r.second[j]) + " in the pressure-head table" +
+            rec::reject(in, r.second_field[j],
+                        "suction " + shown(r.second_field[j]) + " in the pressure-head table" +
                             of_material(m) +
                             " must be smaller than the one before it (pressure heads rise)");
         t.first.push_back(r.t.first[j]);
