@@ -93,10 +93,11 @@ void solve_band(EquationStore& s, const std::vector<int>& KODE, std::vector<doub
     impose_heads(s, KODE, P);
     eliminate(s);
     back_substitute(s);
-    for (int i = 1; i <= s.NUMNP; ++i) {
+    // A pivot that is merely tiny can still blow the heads up; P is left
+    // untouched then.
+    for (int i = 1; i <= s.NUMNP; ++i)
         if (!std::isfinite(s.RHS[i])) throw SingularSystem{i};
-        P[i] = s.RHS[i];
-    }
+    std::copy(s.RHS.begin() + 1, s.RHS.begin() + s.NUMNP + 1, P.begin() + 1);
 }
 
 } // namespace seep

@@ -238,3 +238,20 @@ TEST(DirectSolver, SystemWithoutPrescribedHeadIsReported) {
         EXPECT_EQ(e.node, N);
     }
 }
+
+TEST(DirectSolver, HeadThatOverflowsIsReportedAndPKept) {
+    EquationStore s;
+    seep::setup_band(s, 2, 1);
+    word(s, 1, 0) = 1.0;
+    word(s, 2, 0) = 1e-320;
+    s.RHS = {0.0, 1.0, 1e10};
+    std::vector<int> KODE{0, 0, 0};
+    std::vector<double> P{0.0, 7.0, 8.0};
+    try {
+        seep::solve_band(s, KODE, P);
+        FAIL() << "no error";
+    } catch (const seep::SingularSystem& e) {
+        EXPECT_EQ(e.node, 2);
+    }
+    EXPECT_EQ(P, (std::vector<double>{0.0, 7.0, 8.0}));
+}
