@@ -136,6 +136,14 @@ TEST(Velocities, MoistureContentDividesTheFluxWhenAsked) {
     }
 }
 
+TEST(Velocities, WithoutTablesANegativeHeadCountsAsSaturated) {
+    Model m = model(0, 2); // ITABLE = -1: no characteristic tables at all
+    for (int i = 1; i <= m.mesh.NUMNP; ++i) m.P[i] = -4.0 + 0.1 * m.mesh.X[i];
+    std::vector<double> VX, VY;
+    compute_velocities(m.mesh, m.mat, m.ctl, m.P, VX, VY);
+    for (int e = 1; e <= m.mesh.NUMEL; ++e) EXPECT_NEAR(VX[e], -2.0 * 0.1, 1e-14) << e;
+}
+
 TEST(Velocities, ElementsOutsideTheMaterialsHaveNone) {
     Model m = model(2, 1);
     m.mesh.KX[2][4] = 0;
