@@ -61,6 +61,9 @@ void format(std::string& out, const Layout& layout, std::span<const Value> value
     std::size_t pending_blanks = 0;
     int scale = 0;
     bool took_value = false; // in this pass of the layout
+    // A line that a slash has just begun is the line the reverted layout
+    // continues on: the layout's closing slash already ended the last one.
+    bool fresh_line = false;
     for (;;) {
         const Item* it = cur.next();
         if (it == nullptr) {
@@ -68,9 +71,10 @@ void format(std::string& out, const Layout& layout, std::span<const Value> value
             if (!took_value)
                 throw std::invalid_argument("layout \"" + layout.source +
                                             "\" has no item for the values written");
-            out.push_back('\n');
+            if (!fresh_line) out.push_back('\n');
             pending_blanks = 0;
             took_value = false;
+            fresh_line = false;
             cur.revert();
             continue;
         }
@@ -84,11 +88,13 @@ void format(std::string& out, const Layout& layout, std::span<const Value> value
         case ItemKind::Slash:
             out.push_back('\n');
             pending_blanks = 0;
+            fresh_line = true;
             break;
         case ItemKind::Literal:
             out.append(pending_blanks, ' ');
             pending_blanks = 0;
             out.append(it->literal);
+            fresh_line = false;
             break;
         default:
             if (next >= values.size()) {
@@ -99,6 +105,7 @@ void format(std::string& out, const Layout& layout, std::span<const Value> value
             pending_blanks = 0;
             put_value(out, *it, values[next++], scale);
             took_value = true;
+            fresh_line = false;
             break;
         }
     }
@@ -111,16 +118,27 @@ std::string format(const Layout& layout, std::initializer_list<Value> values) {
     return out;
 }
 
+namespace {
+
+// A word character: a number written right after it, or a word right after a
+// number, would run together with it.
+bool is_word_char(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.';
+}
+
+} // namespace
+
 void format_free(std::string& out, std::span<const Value> values) {
     out.push_back(' ');
     bool after_number = false;
     for (const Value& v : values) {
         if (v.kind == ValueKind::Text) {
+            if (after_number && !v.s.empty() && is_word_char(v.s.front())) out.push_back(' ');
             out.append(v.s);
             after_number = false;
             continue;
         }
-        if (after_number) out.push_back(' ');
+        if (after_number || is_word_char(out.back())) out.push_back(' ');
         if (v.kind == ValueKind::Int)
             put_free_int(out, v.i);
         else

@@ -4,16 +4,14 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
-#include <string>
 
 int main() {
     try {
         rec::InFile answers = rec::console_in();
         return seep::run_solver(answers);
     } catch (const rec::StopCode& stop) {
-        static const rec::Layout kCode = rec::parse_layout("A");
         rec::OutChannel con = rec::console_out();
-        rec::write(con, kCode, {std::to_string(stop.code)});
+        rec::write_free(con, {stop.code});
         return stop.code;
     } catch (const rec::PlainStop&) {
         return 0;

@@ -38,8 +38,9 @@ TEST(Format, NonFiniteValuesAreTextNotACrash) {
 }
 
 TEST(Format, SlashTextAndGroupWithSevenValues) {
-    // the group is taken again for the last two values; the trailing slash is
-    // never reached, so no empty line follows them
+    // the closing slash ends the line of five and the group is taken again on
+    // the next line for the last two values; the slash is not reached again, so
+    // no empty line follows them
     const std::string got =
         fmt("/ ' *** TIMES ***' / (10X 5(1P E20.4)) /", {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0});
     const std::string five = "          " + std::string("          1.0000E+00") +
@@ -47,7 +48,7 @@ TEST(Format, SlashTextAndGroupWithSevenValues) {
                              "          4.0000E+00" + "          5.0000E+00";
     const std::string two =
         "          " + std::string("          6.0000E+00") + "          7.0000E+00";
-    EXPECT_EQ(got, "\n *** TIMES ***\n" + five + "\n\n" + two + "\n");
+    EXPECT_EQ(got, "\n *** TIMES ***\n" + five + "\n" + two + "\n");
 }
 
 TEST(Format, TrailingSlashAfterTheLastValueGivesAnEmptyLine) {
@@ -121,6 +122,9 @@ TEST(Format, ALayoutWithoutDataItemsCannotTakeValues) {
 TEST(FormatFree, NumbersTextsAndSpacing) {
     EXPECT_EQ(rec::format_free({"  NSOLV = ", 0}), "   NSOLV = 0\n");
     EXPECT_EQ(rec::format_free({1, ",124,", 1, ",19,"}), " 1,124,1,19,\n");
+    // a number and a word never run together
+    EXPECT_EQ(rec::format_free({"NOW IT IS", 65536, "B."}), " NOW IT IS 65536 B.\n");
+    EXPECT_EQ(rec::format_free({"NUMNP0,NWK=,", 25, 130}), " NUMNP0,NWK=,25 130\n");
     EXPECT_EQ(rec::format_free({12, -3, 0.5, 12.0, 1e-5, 1.5e20}),
               " 12 -3 0.5 12.0 1.0E-05 1.5E+20\n");
     EXPECT_EQ(rec::format_free({rec::real4(0.1), 0.1}), " 0.1 0.1\n");
