@@ -1,5 +1,5 @@
 // Confined (linear) runs against closed-form solutions.
-#include "tests/e2e/input_builder.hpp"
+#include "tests/support/input_builder.hpp"
 
 #include <gtest/gtest.h>
 

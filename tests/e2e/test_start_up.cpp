@@ -1,5 +1,5 @@
 // Start-up of the solver: file names, WORK.LST and its pool sizes, unit 20.
-#include "tests/e2e/input_builder.hpp"
+#include "tests/support/input_builder.hpp"
 
 #include <gtest/gtest.h>
 

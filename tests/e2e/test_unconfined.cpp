@@ -1,5 +1,5 @@
 // Unconfined and unsaturated runs: free surface, seepage faces, infiltration.
-#include "tests/e2e/input_builder.hpp"
+#include "tests/support/input_builder.hpp"
 
 #include <gtest/gtest.h>
 

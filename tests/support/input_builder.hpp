@@ -1,7 +1,7 @@
 #pragma once
 // Builds an input data file from its control values and record groups, each
 // written in its fixed columns.
-#include "tests/e2e/e2e_support.hpp"
+#include "tests/support/e2e_support.hpp"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tests/e2e/input_builder.hpp"
+#include "tests/support/input_builder.hpp"
 
 namespace e2e {
 
