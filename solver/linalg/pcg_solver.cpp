@@ -140,6 +140,14 @@ Update correct(const EquationStore& s, std::vector<double>& P, PcgWork& w, doubl
     return u;
 }
 
+// A search direction of zeros at every free node: the residual it came from
+// is zero, the iterate already solves the system, and no step can change it.
+bool null_direction(const PcgWork& w) {
+    for (int i : w.FREEL)
+        if (w.p[i] != 0.0) return false;
+    return true;
+}
+
 void direction_run(int first, int last, double beta, const double* __restrict z,
                    double* __restrict p) {
     for (int i = first; i <= last; ++i) p[i] = z[i] + beta * p[i];
@@ -169,6 +177,12 @@ long long solve_pcg(EquationStore& s, const std::vector<int>& KODE, std::vector<
     }
     for (long long it = 1;; ++it) {
         const Products x = multiply(s, work);
+        if (x.pq == 0.0 && null_direction(work)) {
+            // Settled: the step would be 0/0; report it as a converged solve.
+            if (it % 100 == 0) rec::write_free(u20, {it, "    EPSX = ", 0.0});
+            report_success(it, 0.0, u20, u8);
+            return it;
+        }
         const double alpha = x.rp / x.pq;
         const Update u = correct(s, P, work, alpha);
         const double epsx = std::sqrt(u.err);

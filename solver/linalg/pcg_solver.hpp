@@ -23,6 +23,9 @@ struct PcgWork {
 // free rows, overwrites RHS at free nodes with A*p. Progress every 100
 // iterations on u20; the success line on u20 then u8. At `limit` iterations
 // without convergence: the failure line on u20 and rec::StopCode{999}.
+// A search direction that is zero at every free node (the start vector, or
+// the last iterate, solves the system exactly) ends the solve in success at
+// that iteration with EPSX = 0 instead of dividing 0 by 0.
 // Returns the iteration count.
 long long solve_pcg(EquationStore& s, const std::vector<int>& KODE, std::vector<double>& P,
                     double PCGTOL, long long limit, rec::OutChannel& u20, rec::OutChannel& u8,

@@ -326,3 +326,67 @@ TEST(PcgSolver, SameArithmeticAsTheLiteralIteration) {
     EXPECT_EQ(P, Plit);
     EXPECT_EQ(s.AMAT, lit.AMAT);
 }
+
+namespace {
+
+struct SettledCase {
+    const char* name;
+    double start;     // start value of the free node of 2 x = 4
+    double tol;       // PCGTOL
+    long long it;     // iteration of success
+    const char* epsx; // EPSX of the success line
+};
+
+class PcgSettled : public ::testing::TestWithParam<SettledCase> {};
+
+} // namespace
+
+// A start at the solution gives a zero residual and a zero direction at once;
+// a start at 4 with a tolerance above the first correction reaches the exact
+// solution in one step and then has a zero direction. Neither may divide 0 by
+// 0 and run on to the iteration limit.
+TEST_P(PcgSettled, ZeroSearchDirectionEndsInSuccess) {
+    const SettledCase c = GetParam();
+    EquationStore s = single_node();
+    std::vector<int> KODE{0, 0};
+    std::vector<double> P{0.0, c.start};
+    Channels ch(c.name);
+    seep::PcgWork work;
+    EXPECT_EQ(seep::solve_pcg(s, KODE, P, c.tol, 50, ch.u20, ch.u8, work), c.it);
+    EXPECT_EQ(P[1], 2.0);
+    const std::string line = std::string(" *** SUCCESS TO CONVERGENCE IN SOLVER -- IT =    ") +
+                             std::to_string(c.it) + "    EPSX=" + c.epsx + "\n";
+    EXPECT_EQ(ch.text20(), line);
+    EXPECT_EQ(ch.text8(), line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PcgSettled,
+    ::testing::Values(SettledCase{"atsolution", 2.0, 1e-12, 1, "  0.0000000D+00"},
+                      SettledCase{"onestep", 4.0, 0.1, 2, "  0.0000000D+00"},
+                      SettledCase{"negtol", 2.0, -1.0, 1, "  0.0000000D+00"}),
+    [](const ::testing::TestParamInfo<SettledCase>& info) { return info.param.name; });
+
+TEST(PcgSolver, StartAtTheSolutionOfAGridLeavesItUnchanged) {
+    // Uniform heads with no flux: A P = 0 = RHS exactly, as in a model that
+    // is already at rest when a step begins.
+    auto m = linalg_test::strip_mesh(5, 12);
+    const int N = m.NUMNP;
+    EquationStore s;
+    seep::AddressDatabase db((linalg_test::scratch_dir("rest") / "fort.55").string());
+    auto con = rec::sink_out(6);
+    seep::count_rows(s, m, 0, db, con);
+    seep::fill_columns(s, m, 0, db, con);
+    assemble(s, m);
+    std::vector<int> KODE(N + 1, 0);
+    for (int r = 1; r <= 5; ++r) KODE[r] = 1;
+    std::vector<double> P(N + 1, 3.5);
+    const auto before = P;
+    Channels ch("rest");
+    seep::PcgWork work;
+    EXPECT_EQ(seep::solve_pcg(s, KODE, P, 1e-8, 5LL * N, ch.u20, ch.u8, work), 1);
+    EXPECT_EQ(P, before);
+    for (int i = 6; i <= N; ++i) EXPECT_EQ(s.RHS[i], 0.0) << "q = A p at node " << i;
+    EXPECT_EQ(ch.text8(),
+              " *** SUCCESS TO CONVERGENCE IN SOLVER -- IT =    1    EPSX=  0.0000000D+00\n");
+}
