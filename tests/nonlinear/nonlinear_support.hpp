@@ -1,0 +1,99 @@
+#pragma once
+// Helpers shared by the nonlinear end-to-end tests: a solved run with its
+// files, small meshes, a soil with steep characteristic tables, and readers
+// for values that only the listing shows.
+#include "tests/support/input_builder.hpp"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace e2e::nl {
+
+struct Solved {
+    ProgramRun run;
+    results::Header header;
+    std::vector<results::Step> steps;
+    std::string dir;
+    std::string file(const std::string& name) const { return read_file(dir + "/" + name); }
+    std::string listing() const { return file("OUT.PRN"); }
+    std::string status() const { return file("fort.110"); }
+};
+
+inline Solved solve(const Input& in, const std::string& tag) {
+    Solved s;
+    s.dir = make_dir(tag);
+    write_file(s.dir + "/WORK.LST", work_list());
+    write_file(s.dir + "/IN.DAT", in.text());
+    s.run = run_in(s.dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
+    if (file_exists(s.dir + "/RESULT.BIN")) s.steps = read_steps(s.dir + "/RESULT.BIN", s.header);
+    return s;
+}
+
+inline Grid grid(int nx, double L, int ny, double H, double x0 = 0.0) {
+    Grid g;
+    g.nx = nx;
+    g.ny = ny;
+    for (int i = 0; i < nx; ++i) g.x.push_back(x0 + (nx == 1 ? 0.0 : L * i / (nx - 1)));
+    for (int j = 0; j < ny; ++j) g.y.push_back(H * j / (ny - 1));
+    return g;
+}
+
+// A sandy soil: saturated at 0.40, residual 0.05; the conductivity falls
+// steeply with the suction, so a dry surface cannot feed evaporation.
+// Tables: (moisture content, Kr), then (moisture content, suction).
+inline std::string soil_tables() {
+    return pairs({0.05, 1e-6, 0.10, 1e-4, 0.20, 1e-3, 0.30, 0.02, 0.38, 0.3, 0.40, 1.0}) +
+           pairs({0.05, 10.0, 0.10, 1.0, 0.20, 0.5, 0.30, 0.2, 0.38, 0.05, 0.40, 0.0});
+}
+
+// An unconfined model on grid g with the soil above (material 1).
+inline Input unconfined(const Grid& g) {
+    Input in;
+    in.NUMNP = g.nodes();
+    in.NUMEL = g.elements();
+    in.IFLOW = 2;
+    in.ICONF = 0;
+    in.ITABLE = 0;
+    in.NTKR = {6};
+    in.NTPH = {6};
+    in.elements = element_records(g);
+    in.materials = material(1, 1, 0.4, 0, 0.05) + soil_tables();
+    return in;
+}
+
+// Every number that follows `label` on a line of `text`.
+inline std::vector<double> values_after(const std::string& text, const std::string& label) {
+    std::vector<double> v;
+    for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1))
+        v.push_back(std::strtod(text.c_str() + at + label.size(), nullptr));
+    return v;
+}
+
+// Number of lines of `text` that start with `prefix`.
+inline int lines_starting(const std::string& text, const std::string& prefix) {
+    int n = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        if (text.compare(at, prefix.size(), prefix) == 0 && stop - at >= prefix.size()) ++n;
+        at = stop + 1;
+    }
+    return n;
+}
+
+// The lines of `text`, without their line ends.
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        out.push_back(text.substr(at, stop - at));
+        at = stop + 1;
+    }
+    return out;
+}
+
+} // namespace e2e::nl
