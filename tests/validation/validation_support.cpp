@@ -1,0 +1,103 @@
+#include "tests/validation/validation_support.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace validation {
+
+Solved solve(const Input& in, const std::string& tag) {
+    Solved s;
+    const std::string dir = e2e::make_dir("val_" + tag);
+    e2e::write_file(dir + "/WORK.LST", e2e::work_list());
+    e2e::write_file(dir + "/IN.DAT", in.text());
+    s.run = e2e::run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
+    if (e2e::file_exists(dir + "/RESULT.BIN"))
+        s.steps = e2e::read_steps(dir + "/RESULT.BIN", s.header);
+    if (e2e::file_exists(dir + "/OUT.PRN")) s.listing = e2e::read_file(dir + "/OUT.PRN");
+    if (e2e::file_exists(dir + "/fort.110")) s.status = e2e::read_file(dir + "/fort.110");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return s;
+}
+
+bool ended_normally(const Solved& s) {
+    return s.run.status == 0 && s.status.find("NOMARL") != std::string::npos;
+}
+
+Grid grid(const std::vector<double>& x, const std::vector<double>& y) {
+    Grid g;
+    g.nx = static_cast<int>(x.size());
+    g.ny = static_cast<int>(y.size());
+    g.x = x;
+    g.y = y;
+    return g;
+}
+
+std::vector<double> even(double a, double b, int n) {
+    std::vector<double> v;
+    for (int k = 0; k <= n; ++k) v.push_back(a + (b - a) * k / n);
+    v.back() = b;
+    return v;
+}
+
+std::vector<double> graded(double a, double b, int n, double ratio) {
+    std::vector<double> v{a};
+    double dx = (b - a) * (ratio - 1) / (std::pow(ratio, n) - 1);
+    for (int k = 1; k <= n; ++k) {
+        v.push_back(v.back() + dx);
+        dx *= ratio;
+    }
+    v.back() = b;
+    return v;
+}
+
+std::vector<double> cumulative_inflows(const std::string& listing) {
+    static const std::string key = " CUMULATIVE INFLOW INTO SYSTEM IS =";
+    std::vector<double> v;
+    for (std::size_t at = listing.find(key); at != std::string::npos;
+         at = listing.find(key, at + 1))
+        v.push_back(std::strtod(listing.c_str() + at + key.size(), nullptr));
+    return v;
+}
+
+const results::Step* step_at(const Solved& s, double time) {
+    for (const auto& st : s.steps)
+        if (st.ISTEP > 0 && std::abs(st.TIME - time) <= 1e-9 * (1 + time)) return &st;
+    return nullptr;
+}
+
+double column_discharge(const Grid& g, const results::Step& st, int i) {
+    double q = 0;
+    for (int j = 0; j < g.ny; ++j) q += st.Q[g.node(i, j)];
+    return q;
+}
+
+void report(const std::string& what, int nsolv, double value) {
+    std::printf("[ measure  ] %-52s NSOLV=%d  %.4e\n", what.c_str(), nsolv, value);
+}
+
+double Soil::theta(double h) const {
+    if (h >= 0) return porosity;
+    // Abscissas are the pressure heads (negated suctions), increasing.
+    const std::size_t n = ph.size() / 2;
+    std::vector<double> x(n), y(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        x[k] = -ph[2 * k + 1];
+        y[k] = ph[2 * k];
+    }
+    if (n == 1) return y[0];
+    std::size_t k = 1;
+    while (k < n - 1 && h > x[k]) ++k;
+    return y[k - 1] + (h - x[k - 1]) * (y[k] - y[k - 1]) / (x[k] - x[k - 1]);
+}
+
+Soil loam() {
+    Soil s;
+    s.kr = {0.10, 0.0005, 0.15, 0.004, 0.20, 0.02, 0.25, 0.07, 0.30, 0.18, 0.35, 0.45, 0.40, 1.0};
+    s.ph = {0.10, 5.0, 0.15, 2.6, 0.20, 1.6, 0.25, 1.0, 0.30, 0.6, 0.35, 0.3, 0.40, 0.0};
+    return s;
+}
+
+} // namespace validation

@@ -1,0 +1,71 @@
+#pragma once
+// Shared pieces of the validation runs: one solver run in a scratch folder
+// with everything it wrote kept in memory, simple meshes, and the few
+// listing figures the checks need.
+#include "tests/support/input_builder.hpp"
+
+#include <string>
+#include <vector>
+
+namespace validation {
+
+using e2e::Grid;
+using e2e::Input;
+
+inline constexpr double kPi = 3.141592653589793;
+
+struct Solved {
+    e2e::ProgramRun run;
+    results::Header header;
+    std::vector<results::Step> steps;
+    std::string listing; // the output list file
+    std::string status;  // fort.110
+};
+
+// Runs the solver on `in` in a fresh folder, reads back what it wrote and
+// removes the folder.
+Solved solve(const Input& in, const std::string& tag);
+
+// True when the run ended normally: exit status 0 and the NOMARL status line.
+bool ended_normally(const Solved& s);
+
+// A grid with the given column and row coordinates.
+Grid grid(const std::vector<double>& x, const std::vector<double>& y);
+// n equal intervals over [a, b].
+std::vector<double> even(double a, double b, int n);
+// n intervals over [a, b] growing by `ratio` from a.
+std::vector<double> graded(double a, double b, int n, double ratio);
+
+// Every " CUMULATIVE INFLOW INTO SYSTEM IS =" value of the listing, in order.
+std::vector<double> cumulative_inflows(const std::string& listing);
+
+// The step of `s` printed at `time` (nullptr when none was).
+const results::Step* step_at(const Solved& s, double time);
+
+// Sum of Q over the nodes of column i.
+double column_discharge(const Grid& g, const results::Step& st, int i);
+
+// Prints one measured figure so that a run of the validation set documents
+// how close each case comes.
+void report(const std::string& what, int nsolv, double value);
+
+// Both solvers: band elimination and conjugate gradients.
+inline const std::vector<int> kSolvers{0, 1};
+// Conjugate gradients are converged far below the discretisation error so
+// that both solvers must agree with the closed forms to the same tolerance.
+inline constexpr double kPcgTol = 1e-12;
+
+// Soil characteristic tables written as input pairs.
+struct Soil {
+    std::vector<double> kr; // (moisture content, relative conductivity)
+    std::vector<double> ph; // (moisture content, suction)
+    double porosity = 0.4;
+    // Moisture content at pressure head h, by the same piecewise-linear
+    // lookup the solver uses (saturated at h >= 0).
+    double theta(double h) const;
+};
+
+// A smooth loam-like soil: moisture 0.10 .. 0.40 over suctions 0 .. 5.
+Soil loam();
+
+} // namespace validation
