@@ -133,6 +133,8 @@ Next decide(Channels& ch, Model& m, RunState& rs) {
         rs.IPRINT = true;
         return Next::StepStart;
     }
+    // The well balance of the next step starts from the level this one reached.
+    m.st.HW1 = m.st.HW;
     switch (advance_time(m.c, m.c.ICONF < 1, rs)) {
     case Advance::NextStep:
         return Next::StepStart;
