@@ -9,36 +9,6 @@
 namespace e2e::nl {
 namespace {
 
-// A soil column 2 high and 1 wide over a water table held at its base, at
-// rest (pressure head -y), with its two top corners as surface nodes.
-struct Column {
-    Grid g = grid(2, 1.0, 11, 2.0);
-    int top(int i) const { return g.node(i, g.ny - 1); }
-    Input input(double QIMAX, double PIMAX, const std::vector<double>& rates = {}) const {
-        Input in = unconfined(g);
-        // A soil whose conductivity falls gently, so that a surface leaving
-        // ponding settles instead of flipping between the two controls.
-        in.materials = material(1, 1, 0.4, 0.001, 0.05) + pairs({0.05, 0.01, 0.2, 0.2, 0.4, 1.0}) +
-                       pairs({0.05, 5.0, 0.2, 2.0, 0.4, 0.0});
-        in.NTKR = {3};
-        in.NTPH = {3};
-        in.title = "SURFACE COLUMN";
-        in.KSTAGE = -1;
-        in.ITMAX = 30;
-        in.TOL = 1e-4;
-        in.NINF = 2;
-        in.NTINF = static_cast<int>(rates.size() / 2);
-        in.boundary_groups = F(QIMAX, 10) + F(PIMAX, 10) + "\n" + I(top(0), 10) + I(top(1), 10) +
-                             "\n" + (rates.empty() ? "" : pairs(rates));
-        for (int i = 0; i < g.nx; ++i)
-            for (int j = 0; j < g.ny; ++j) {
-                const int kode = j == 0 ? 1 : j == g.ny - 1 ? -4 : 0;
-                in.nodes += node(g.node(i, j), kode, g.x[i], g.y[j], -g.y[j]);
-            }
-        return in;
-    }
-};
-
 Input timed(Input in) {
     in.DT = 0.01;
     in.DMUL = 1.5;
