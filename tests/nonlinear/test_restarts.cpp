@@ -145,9 +145,10 @@ TEST(Restart, UnconvergedSteadyStepIsAnErrorInTheInitialCondition) {
         EXPECT_NE(s.listing().find(message), std::string::npos) << "KSTAGE " << KSTAGE;
         EXPECT_NE(s.run.out.find(message), std::string::npos);
         EXPECT_NE(s.run.out.find("NORMAL TERMINATION"), std::string::npos);
-        if (KSTAGE == -2)
+        if (KSTAGE == -2) {
             EXPECT_LT(s.listing().find("\n ***** FINAL STAEDY STATE *****\n"),
                       s.listing().find(message));
+        }
         const std::vector<std::string> status = lines_of(s.status());
         EXPECT_EQ(status.back(), "ERROR, 0.0  ,0  ");
         // The steady step made two tests, at ITER 3 and 4.
