@@ -1,5 +1,6 @@
 #include "tests/validation/validation_support.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,18 @@ void report(const std::string& what, int nsolv, double value) {
     std::printf("[ measure  ] %-52s NSOLV=%d  %.4e\n", what.c_str(), nsolv, value);
 }
 
+namespace {
+
+double lookup(const std::vector<double>& x, const std::vector<double>& y, double v) {
+    const std::size_t n = x.size();
+    if (n == 1) return y[0];
+    std::size_t k = 1;
+    while (k < n - 1 && v > x[k]) ++k;
+    return y[k - 1] + (v - x[k - 1]) * (y[k] - y[k - 1]) / (x[k] - x[k - 1]);
+}
+
+} // namespace
+
 double Soil::theta(double h) const {
     if (h >= 0) return porosity;
     // Abscissas are the pressure heads (negated suctions), increasing.
@@ -87,10 +100,33 @@ double Soil::theta(double h) const {
         x[k] = -ph[2 * k + 1];
         y[k] = ph[2 * k];
     }
-    if (n == 1) return y[0];
-    std::size_t k = 1;
-    while (k < n - 1 && h > x[k]) ++k;
-    return y[k - 1] + (h - x[k - 1]) * (y[k] - y[k - 1]) / (x[k] - x[k - 1]);
+    return lookup(x, y, h);
+}
+
+double Soil::capacity(double t) const {
+    const std::size_t n = ph.size() / 2;
+    std::vector<double> x, y;
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        x.push_back((ph[2 * k] + ph[2 * k + 2]) / 2);
+        y.push_back((ph[2 * k + 2] - ph[2 * k]) / (ph[2 * k + 1] - ph[2 * k + 3]));
+    }
+    x.push_back(ph[2 * n - 2]);
+    y.push_back(0.0);
+    return std::max(lookup(x, y, t), 0.0);
+}
+
+double Soil::capacity_gain(double h0, double h1) const {
+    // Trapezoids fine enough that the integration error is far below the
+    // balance figures (the integrand is piecewise smooth on a 1e-3 scale).
+    const int n = 4000;
+    double sum = 0;
+    const double dh = (h1 - h0) / n;
+    for (int k = 0; k <= n; ++k) {
+        const double h = h0 + k * dh;
+        const double c = h >= 0 ? 0.0 : capacity(theta(h));
+        sum += (k == 0 || k == n ? 0.5 : 1.0) * c;
+    }
+    return sum * dh;
 }
 
 Soil loam() {
@@ -98,6 +134,39 @@ Soil loam() {
     s.kr = {0.10, 0.0005, 0.15, 0.004, 0.20, 0.02, 0.25, 0.07, 0.30, 0.18, 0.35, 0.45, 0.40, 1.0};
     s.ph = {0.10, 5.0, 0.15, 2.6, 0.20, 1.6, 0.25, 1.0, 0.30, 0.6, 0.35, 0.3, 0.40, 0.0};
     return s;
+}
+
+Input unsaturated_run(const Grid& g, const Soil& soil, double K, double dt, double tmax,
+                      const std::vector<double>& prints, int nsolv) {
+    Input in;
+    in.title = "UNSATURATED COLUMN";
+    in.NUMNP = g.nodes();
+    in.NUMEL = g.elements();
+    in.IFLOW = 2;
+    in.ICONF = 0;
+    in.ITABLE = 0;
+    in.ITMAX = 60;
+    in.KSTAGE = -1;
+    in.NSOLV = nsolv;
+    in.PCGTOL = kPcgTol;
+    in.NTKR = {static_cast<int>(soil.kr.size() / 2)};
+    in.NTPH = {static_cast<int>(soil.ph.size() / 2)};
+    in.elements = e2e::element_records(g);
+    in.materials = e2e::material(K, K, soil.porosity, 0, soil.ph[0]) + e2e::pairs(soil.kr) +
+                   e2e::pairs(soil.ph);
+    in.DT = dt;
+    in.DTMAX = dt;
+    in.TMAX = tmax;
+    in.TOL = 1e-5;
+    in.NT = static_cast<int>(prints.size());
+    in.TPRINT = prints;
+    return in;
+}
+
+std::vector<double> column_theta(const Grid& g, const Soil& soil, const results::Step& st) {
+    std::vector<double> t;
+    for (int j = 0; j < g.ny; ++j) t.push_back(soil.theta(st.P[g.node(0, j)]));
+    return t;
 }
 
 } // namespace validation

@@ -63,9 +63,26 @@ struct Soil {
     // Moisture content at pressure head h, by the same piecewise-linear
     // lookup the solver uses (saturated at h >= 0).
     double theta(double h) const;
+    // Specific moisture capacity at moisture content t: the slopes of the
+    // retention table placed at the mid-points of its segments and
+    // interpolated linearly in moisture content, as the solver derives it.
+    double capacity(double t) const;
+    // Water gained per unit volume when the head goes from h0 to h1, as the
+    // capacity integrates it (zero capacity where saturated).
+    double capacity_gain(double h0, double h1) const;
 };
 
 // A smooth loam-like soil: moisture 0.10 .. 0.40 over suctions 0 .. 5.
 Soil loam();
+
+// Transient, nonlinear run of a vertical section of soil `soil` with
+// conductivity K, from TIME = DT to `tmax` at constant steps, printed at
+// `prints`: everything but the node records.
+Input unsaturated_run(const Grid& g, const Soil& soil, double K, double dt, double tmax,
+                      const std::vector<double>& prints, int nsolv);
+
+// Moisture content along column 0 of a grid (rows bottom to top) at the
+// pressure heads of a step.
+std::vector<double> column_theta(const Grid& g, const Soil& soil, const results::Step& st);
 
 } // namespace validation
