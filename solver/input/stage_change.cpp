@@ -71,9 +71,11 @@ void read_block_a(rec::InFile& in, const Controls& c, const Mesh& m, Boundaries&
 int read_continuation(rec::InFile& in) {
     static const rec::Layout kContinuation = rec::parse_layout("14I5");
     std::optional<rec::Fields> f = rec::read_or_eof(in, kContinuation, 1);
+    // Named like every other end of file: by the line that was wanted.
     if (!f)
-        rec::reject(in, "end of file where the continuation record (NEWBC) of a stage end is "
-                        "expected; the continuation record is missing");
+        throw rec::InputError(in.name + " line " + std::to_string(in.line_no + 1) +
+                              ": end of file where the continuation record (NEWBC) of a stage "
+                              "end is expected; the continuation record is missing");
     return f->i(0);
 }
 

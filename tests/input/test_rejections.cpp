@@ -256,8 +256,8 @@ std::vector<Case> cases() {
         {"block B material above NUMMAT", none, block_b,
          "         0         0         0         1\n         2         5\n",
          "model.dat line 2, columns 11-20 (I10)", "material number = 5 is above NUMMAT = 2"},
-        {"missing continuation record", none, continuation, "", "model.dat line 0",
-         "continuation record is missing"},
+        {"missing continuation record", none, continuation, "",
+         "model.dat line 1:", "continuation record is missing"},
     };
 }
 
@@ -290,6 +290,26 @@ TEST(Rejections, BlockAFacesUpToNseepAndValidDataAreAccepted) {
     EXPECT_EQ(nsf, 2);
     EXPECT_EQ(x.b.SFNODE, (std::vector<int>{0, 6, 5}));
     EXPECT_EQ(x.b.SFCOUNT, (std::vector<int>{0, 1, 1}));
+}
+
+} // namespace
+} // namespace seep
+
+namespace seep {
+namespace {
+
+// The missing record is named by the line it was wanted on, as every other
+// end of file is: after one continuation record, line 2.
+TEST(Rejections, MissingContinuationNamesTheLineAfterTheLastRecord) {
+    testing::Scratch s;
+    rec::InFile in = s.input("    1\n");
+    EXPECT_EQ(read_continuation(in), 1);
+    try {
+        read_continuation(in);
+        ADD_FAILURE() << "accepted";
+    } catch (const rec::InputError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("model.dat line 2: end of file", 0), 0u) << e.what();
+    }
 }
 
 } // namespace
