@@ -32,10 +32,17 @@ struct Balance {
     double by_capacity = 0; // storage gain as the moisture capacity integrates it
 };
 
-Balance run(const Rain& c, double dt, int nsolv) {
+struct Scheme {
+    int ITHETA = 1; // 1 fully implicit, 0 Crank-Nicolson from the second step
+    int INCOR = 1;  // 0 keeps the saved copies in scratch files
+};
+
+Balance run(const Rain& c, double dt, int nsolv, Scheme sc = {}) {
     const Soil soil = loam();
     const Grid g = grid(even(0, c.width, 1), even(0, c.depth, 40));
     Input in = unsaturated_run(g, soil, c.K, dt, c.T, {c.T}, nsolv);
+    in.ITHETA = sc.ITHETA;
+    in.INCOR = sc.INCOR;
     std::vector<double> start;
     for (int j = 0; j < g.ny; ++j) start.push_back(-g.y[j]); // at rest on the water table
     for (int i = 0; i < g.nx; ++i)
@@ -104,6 +111,19 @@ TEST_P(MassBalance, CumulativeInflowEqualsTheStorageGain) {
     EXPECT_NEAR(rel(fine.inflow, fine.by_capacity), 0.0, 0.002);
     EXPECT_LT(std::abs(rel(fine.inflow, fine.by_capacity)),
               std::abs(rel(coarse.inflow, coarse.by_capacity)));
+
+    // Crank-Nicolson steps take the discharges at the held nodes as the mean
+    // of the two time levels; the balance must close as well as with
+    // implicit steps.
+    const Balance crank = run(c, 0.01, nsolv, {0, 1});
+    report("balance Crank-Nicolson dt=0.01: (inflow - capacity gain) / rain", nsolv,
+           rel(crank.inflow, crank.by_capacity));
+    EXPECT_NEAR(rel(crank.inflow, crank.by_capacity), 0.0, 0.002);
+    // The matrix copies kept in scratch files instead of memory change
+    // nothing.
+    const Balance scratch = run(c, 0.01, nsolv, {1, 0});
+    EXPECT_EQ(scratch.inflow, fine.inflow);
+    EXPECT_EQ(scratch.by_capacity, fine.by_capacity);
 }
 
 INSTANTIATE_TEST_SUITE_P(Solvers, MassBalance, ::testing::ValuesIn(kSolvers));
