@@ -26,8 +26,9 @@ struct Column {
     }
 };
 
-// Print-out times: dimensionless times D t / L^2 of 0.05 (front a third of
-// the way in) and 0.3 (the closed end has moved).
+// Print-out times: dimensionless times D t / L^2 of 0.05 (diffusion length
+// a fifth of the column, steep profile) and 0.3 (the head at the closed end
+// has risen by 40 % of the step).
 const std::vector<double> kTimes{0.25, 1.5};
 
 struct Errors {
