@@ -134,10 +134,27 @@ void read_table_sizes(rec::InFile& in, Controls& c) {
     }
 }
 
+void check_time_control(const rec::InFile& in, const rec::Fields& f, int KSTAGE) {
+    if (KSTAGE == 1) return; // steady steps only: the time control is not used
+    // A step of 0 never moves time on; a TMAX below the first step's end
+    // sends the time advance backwards.
+    const char* names[] = {"DT", "DTMAX", "DMUL"};
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!(f.r(k) > 0.0))
+            rec::reject(in, f[k],
+                        std::string(names[k]) + " = " + shown(f[k]) +
+                            " must be above 0 in a run with nonsteady steps");
+    if (!(f.r(3) >= f.r(0)))
+        rec::reject(in, f[3],
+                    "TMAX = " + shown(f[3]) + " is below DT = " + shown(f[0]) +
+                        ": the first nonsteady step would end beyond the final time");
+}
+
 void read_time_record(rec::InFile& in, Controls& c, rec::OutChannel& con) {
     static const rec::Layout kTime = rec::parse_layout("6F10.0, I5");
     static const rec::Layout kTimes = rec::parse_layout("7F10.0");
     rec::Fields f = rec::read(in, kTime, 7);
+    check_time_control(in, f, c.KSTAGE);
     c.DT = f.r(0);
     c.DTMAX = f.r(1);
     c.DMUL = f.r(2);

@@ -1,5 +1,6 @@
 #include "solver/input/stage_change.hpp"
 
+#include "solver/input/control_records.hpp"
 #include "solver/input/input_checks.hpp"
 
 #include <string>
@@ -118,6 +119,7 @@ void read_block_b(rec::InFile& in, Controls& c, Mesh& m, NodalState& s, rec::Out
         rec::write(u8, kMatl, {f.i(0), f.i(1)});
     });
     rec::Fields t = rec::read(in, kTime, 5);
+    check_time_control(in, t, c.KSTAGE);
     c.DT = t.r(0);
     c.DTMAX = t.r(1);
     c.DMUL = t.r(2);

@@ -224,6 +224,18 @@ std::vector<Case> cases() {
         {"print-out times going back", [](Model& x) { x.c.NT = 3; }, times,
          "        1.        1.        1.        5.      0.01\n        1.        3.        2.\n",
          "model.dat line 2, columns 21-30 (F10.0)", "print-out time 2."},
+        // A time control under which the time advance never reaches TMAX.
+        {"time step zero", none, times, "        0.        1.        1.        5.      0.01\n",
+         "model.dat line 1, columns 1-10 (F10.0)", "DT = 0. must be above 0"},
+        {"largest time step blank", none, times, "        1.                  1.        5.\n",
+         "model.dat line 1, columns 11-20 (F10.0)", "DTMAX = blank must be above 0"},
+        {"multiply factor negative", none, times, "        1.        1.       -2.        5.\n",
+         "model.dat line 1, columns 21-30 (F10.0)", "DMUL = -2. must be above 0"},
+        {"final time before the first step ends", none, times,
+         "        2.        2.        1.        1.\n", "model.dat line 1, columns 31-40 (F10.0)",
+         "TMAX = 1. is below DT = 2."},
+        {"block B time step zero", none, block_b, "         0\n        0.        1.        1.\n",
+         "model.dat line 2, columns 1-10 (F10.0)", "DT = 0."},
         {"porosity zero", [](Model& x) { x.c.ITABLE = -1; }, materials,
          "        1.        1.        0.        0.       0.1        2.\n",
          "model.dat line 1, columns 21-30 (F10.0)", "POROSITY 0."},
@@ -292,11 +304,18 @@ TEST(Rejections, BlockAFacesUpToNseepAndValidDataAreAccepted) {
     EXPECT_EQ(x.b.SFCOUNT, (std::vector<int>{0, 1, 1}));
 }
 
-} // namespace
-} // namespace seep
-
-namespace seep {
-namespace {
+// A steady-only run never uses its time control: a blank time record is
+// accepted there.
+TEST(Rejections, SteadyOnlyRunsTakeAnyTimeControl) {
+    Scratch s;
+    Captured out(s, 8, "out");
+    rec::InFile in = s.input("\n");
+    Model x;
+    x.c.KSTAGE = 1;
+    read_time_record(in, x.c, out.ch);
+    EXPECT_EQ(x.c.DT, 0.0);
+    EXPECT_EQ(x.c.TMAX, 0.0);
+}
 
 // The missing record is named by the line it was wanted on, as every other
 // end of file is: after one continuation record, line 2.

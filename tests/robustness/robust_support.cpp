@@ -144,6 +144,28 @@ std::vector<std::string> example_inputs() {
     return out;
 }
 
+SolverRun solve(const std::string& text, const std::string& tag) {
+    Folder d(tag);
+    e2e::write_file(d.file("WORK.LST"), e2e::work_list());
+    e2e::write_file(d.file("IN.DAT"), text);
+    SolverRun r;
+    r.o = run_bounded(d.path, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
+    r.results = e2e::read_file(d.file("RESULT.BIN"));
+    r.status_file = e2e::read_file(d.file("fort.110"));
+    r.listing = e2e::read_file(d.file("OUT.PRN"));
+    return r;
+}
+
+bool normal_end(const SolverRun& r) {
+    return r.o.status == 0 && (r.o.out.find(kBanner) != std::string::npos ||
+                               r.listing.find(kBanner) != std::string::npos);
+}
+
+bool same_run(const SolverRun& r, const SolverRun& full) {
+    return disorder(r.o).empty() && r.o.status == full.o.status && r.results == full.results &&
+           r.status_file == full.status_file;
+}
+
 std::string describe(const Outcome& o) {
     auto tail = [](const std::string& s) {
         return s.size() > 600 ? "..." + s.substr(s.size() - 600) : s;

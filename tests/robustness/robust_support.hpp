@@ -58,6 +58,17 @@ std::vector<std::string> example_inputs();
 // The normal-termination banner of the solver and the converter.
 inline const char* kBanner = "<<<<<  OK! OK!  NORMAL TERMINATION  >>>>>";
 
+// A solver run on an input data file typed as IN.DAT, with the files it left.
+struct SolverRun {
+    Outcome o;
+    std::string results, status_file, listing;
+};
+SolverRun solve(const std::string& text, const std::string& tag);
+// Status 0 and the normal-termination banner on the console or in the listing.
+bool normal_end(const SolverRun& r);
+// The same end as `full`: status, results file and status file.
+bool same_run(const SolverRun& r, const SolverRun& full);
+
 // Text for a failure message: the outcome in a few lines.
 std::string describe(const Outcome& o);
 

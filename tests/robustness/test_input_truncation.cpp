@@ -11,30 +11,6 @@
 namespace robust {
 namespace {
 
-const std::string kAnswers = "IN.DAT\nOUT.PRN\n";
-
-struct SolverRun {
-    Outcome o;
-    std::string results, status_file, listing;
-};
-
-SolverRun solve(const std::string& text, const std::string& tag) {
-    Folder d(tag);
-    e2e::write_file(d.file("WORK.LST"), e2e::work_list());
-    e2e::write_file(d.file("IN.DAT"), text);
-    SolverRun r;
-    r.o = run_bounded(d.path, SEEPLINE_SOLVER, kAnswers);
-    r.results = e2e::read_file(d.file("RESULT.BIN"));
-    r.status_file = e2e::read_file(d.file("fort.110"));
-    r.listing = e2e::read_file(d.file("OUT.PRN"));
-    return r;
-}
-
-bool normal_end(const SolverRun& r) {
-    return r.o.status == 0 && (r.o.out.find(kBanner) != std::string::npos ||
-                               r.listing.find(kBanner) != std::string::npos);
-}
-
 // The run stopped at the end of the file while it needed line `wanted`.
 std::string check_end_of_file(const SolverRun& r, std::size_t wanted) {
     if (std::string why = disorder(r.o); !why.empty()) return why;
@@ -121,8 +97,7 @@ TEST(InputTruncation, ExamplesStopAtTheLineTheyNeedOrRunAsTheWholeFile) {
                 kind[i] = 'E';
                 return std::string();
             }
-            if (disorder(r.o).empty() && r.o.status == full.o.status && r.results == full.results &&
-                r.status_file == full.status_file) {
+            if (same_run(r, full)) {
                 kind[i] = 'S';
                 return std::string();
             }
