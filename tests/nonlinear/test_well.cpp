@@ -131,5 +131,37 @@ TEST(Well, ScreenBelowTheWaterTakesItsLevelAndAboveItIsASeepageFace) {
     EXPECT_LT(s.steps.back().P[1], well.HW - 1.0);
 }
 
+// The saved step state holds the water level only on the scratch file: with
+// INCOR = 0 a restart starts again from the level of the step start, with
+// INCOR = 1 from the level the failed attempt reached. Both headers of the
+// restarted step show the level of the failed attempt.
+TEST(Well, RestartRestoresTheWaterLevelOnlyFromTheScratchFile) {
+    const std::string src = std::string(SEEPLINE_SOURCE_DIR) + "/tests/cases/solver_well_accepted/";
+    const std::string input = read_file(src + "IN.DAT");
+    std::vector<double> level;
+    for (int incor : {0, 1}) {
+        std::vector<std::string> lines = lines_of(input);
+        // Control record 6, INCOR in columns 41-45.
+        lines[5].replace(40, 5, I(incor, 5));
+        std::string text;
+        for (const std::string& l : lines) text += l + "\n";
+        const std::string dir = make_dir("well_incor");
+        write_file(dir + "/WORK.LST", work_list());
+        write_file(dir + "/IN.DAT", text);
+        const ProgramRun run = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string list = read_file(dir + "/OUT.PRN");
+        const std::vector<double> AL = values_after(list, "  AL=");
+        ASSERT_EQ(AL.size(), 2u);
+        EXPECT_EQ(AL[0], 2.5);
+        EXPECT_EQ(AL[1], 2.352);
+        const std::vector<double> HW = values_after(list, " WATER LEVEL IN WELL WAS,");
+        ASSERT_EQ(HW.size(), 1u);
+        level.push_back(HW[0]);
+    }
+    // Restarted from 2.5 instead of 2.352, the level stays higher.
+    EXPECT_GT(level[0], level[1] + 0.01);
+}
+
 } // namespace
 } // namespace e2e::nl
