@@ -44,5 +44,36 @@ TEST(Iteration, OmegaOneKeepsThePropertiesAtTheStartOfStepHeads) {
                 1e-9);
 }
 
+// The conjugate-gradient solver starts each solve from the previous
+// iterate, not from the evaluation heads; both solvers must follow the same
+// switching and reach the same heads.
+TEST(Iteration, BothSolversFollowTheSameSwitching) {
+    const Column col;
+    Input in = col.input(5, -10.0, {0, 5, 1, 5, 1.01, 0.9, 8, 0.9});
+    in.DT = 0.01;
+    in.DMUL = 1.5;
+    in.DTMAX = 0.5;
+    in.TMAX = 4.0;
+    in.TOL = 1e-6;
+    in.NT = 4;
+    in.TPRINT = {0.1, 1.0, 2.0, 4.0};
+    in.PCGTOL = 1e-14;
+    const Solved band = solve(in, "band");
+    in.NSOLV = 1;
+    const Solved pcg = solve(in, "pcg");
+    ASSERT_EQ(band.run.status, 0) << band.run.err;
+    ASSERT_EQ(pcg.run.status, 0) << pcg.run.err;
+    ASSERT_EQ(band.steps.size(), 5u);
+    ASSERT_EQ(pcg.steps.size(), band.steps.size());
+    for (std::size_t k = 0; k < band.steps.size(); ++k) {
+        EXPECT_EQ(pcg.steps[k].TIME, band.steps[k].TIME);
+        EXPECT_EQ(pcg.steps[k].KODE, band.steps[k].KODE) << "time " << band.steps[k].TIME;
+        for (int n = 1; n <= col.g.nodes(); ++n)
+            EXPECT_NEAR(pcg.steps[k].P[n], band.steps[k].P[n], 1e-6) << "node " << n;
+    }
+    EXPECT_EQ(band.steps.back().KODE[col.top(0)], -4);
+    EXPECT_EQ(band.steps[1].KODE[col.top(0)], 4);
+}
+
 } // namespace
 } // namespace e2e::nl

@@ -33,7 +33,7 @@ struct Strip {
                 const bool end = i == 0 || i == g.nx - 1;
                 in.nodes += node(g.node(i, j), end ? 1 : 0, g.x[i], g.y[j], i == 0 ? 10.0 : 0.0);
             }
-        if (KSTAGE == 0) {
+        if (KSTAGE == 0 || KSTAGE > 1) {
             // From the steady state, the held head at x = 0 drops to 4.
             in.stages = I(2, 5) + I(0, 5) + "\n";
             for (int j = 0; j < g.ny; ++j)
@@ -70,6 +70,9 @@ TEST(LinearRun, EveryProblemTypeRunsToItsEnd) {
         {0, {0, 1, 5, 25}, with_initial},
         {-1, {1, 5, 25}, nonsteady},
         {-2, {1, 5, 25}, with_final},
+        // Out of range: above 1 runs as 0, below -2 as -1.
+        {3, {0, 1, 5, 25}, with_initial},
+        {-5, {1, 5, 25}, nonsteady},
     };
     for (const Case& c : cases) {
         const Solved s = solve(strip.input(c.KSTAGE), "kstage");
@@ -92,7 +95,7 @@ TEST(LinearRun, EveryProblemTypeRunsToItsEnd) {
             for (int i = 0; i < strip.g.nx; ++i)
                 EXPECT_NEAR(s.steps[0].P[strip.g.node(i, 0)], 10.0 - strip.g.x[i], 1e-9);
         }
-        if (c.KSTAGE == 0) {
+        if (c.KSTAGE == 0 || c.KSTAGE == 3) {
             // Starts from the steady line and relaxes toward the new one.
             EXPECT_NEAR(s.steps[0].P[strip.g.node(5, 0)], 5.0, 1e-9);
             EXPECT_LT(s.steps.back().P[strip.g.node(5, 0)], s.steps[1].P[strip.g.node(5, 0)]);
