@@ -130,6 +130,11 @@ void write_all_input_read(Channels& ch) {
     rec::write(ch.u20, kAllRead, {});
 }
 
+void write_analysis_error(Channels& ch, const std::string& message) {
+    rec::write_raw(ch.u8, "\n\n ***** " + message + "\n");
+    rec::flush(ch.u8);
+}
+
 void write_normal_termination(Channels& ch) {
     rec::write(ch.u20, kNormalEnd, {});
     rec::write(ch.u8, kNormalEnd, {});

@@ -34,6 +34,9 @@ void write_initial_condition_error(Channels& ch);
 void write_mesh_check_only(Channels& ch);
 void write_node_input_error(Channels& ch);
 void write_all_input_read(Channels& ch);
+// A run stopped by a singular system: the reason, naming the node, closes the
+// list file (the console gets it from the program's error report).
+void write_analysis_error(Channels& ch, const std::string& message);
 void write_normal_termination(Channels& ch);
 
 } // namespace seep

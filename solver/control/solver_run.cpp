@@ -84,7 +84,8 @@ int run_solver(rec::InFile& answers) {
     Work w;
     try {
         return run(answers, ch, m, w, rs);
-    } catch (const AnalysisError&) {
+    } catch (const AnalysisError& e) {
+        write_analysis_error(ch, e.what());
         write_status(ch, true);
         throw;
     }

@@ -131,6 +131,9 @@ TEST(Choices, NodeLosingItsLastActiveElementStopsTheRunNamingIt) {
         const int orphan = g.node(g.nx - 1, 0);
         EXPECT_NE(s.run.err.find("free node " + std::to_string(orphan) + " "), std::string::npos)
             << s.run.err;
+        EXPECT_NE(s.listing().find("\n ***** singular system: free node " + std::to_string(orphan) +
+                                   " belongs to no active element"),
+                  std::string::npos);
         EXPECT_EQ(lines_of(s.status()).back(), "ERROR, 0.0  ,0  ");
         EXPECT_EQ(s.run.out.find("NORMAL TERMINATION"), std::string::npos);
         // Only the steps of the first stage reached the results file.
