@@ -104,6 +104,26 @@ TEST(LinearRun, EveryProblemTypeRunsToItsEnd) {
     }
 }
 
+// Without print-out times only the first step of the stage is printed; the
+// step that would pass TMAX is cut to end on it.
+TEST(LinearRun, WithoutPrintOutTimesOnlyTheFirstStepIsPrinted) {
+    const Strip strip;
+    Input in = strip.input(-1);
+    in.NT = 0;
+    in.TPRINT.clear();
+    in.DTMAX = 100;
+    in.TMAX = 10;
+    const Solved s = solve(in, "no_print_times");
+    ASSERT_EQ(s.run.status, 0) << s.run.out << s.run.err;
+    EXPECT_EQ(times_of(s.steps), std::vector<double>{1});
+    std::vector<double> ends;
+    for (const std::string& line : lines_of(s.status()))
+        if (line.rfind("T,", 0) == 0) ends.push_back(std::strtod(line.c_str() + 2, nullptr));
+    EXPECT_EQ(ends, (std::vector<double>{1, 3, 7, 10}));
+    EXPECT_EQ(s.file("fort.56"), "         1,  0.1000000E+01\n");
+    EXPECT_EQ(lines_of(s.file("POSTOUT.TXT")).size(), 1u);
+}
+
 TEST(LinearRun, RunningOutOfPrintOutTimesStopsWithCode9999) {
     const Strip strip;
     Input in = strip.input(-1);
