@@ -144,9 +144,9 @@ std::vector<std::string> example_inputs() {
     return out;
 }
 
-SolverRun solve(const std::string& text, const std::string& tag) {
+SolverRun solve(const std::string& text, const std::string& tag, const std::string& work_list) {
     Folder d(tag);
-    e2e::write_file(d.file("WORK.LST"), e2e::work_list());
+    e2e::write_file(d.file("WORK.LST"), work_list.empty() ? e2e::work_list() : work_list);
     e2e::write_file(d.file("IN.DAT"), text);
     SolverRun r;
     r.o = run_bounded(d.path, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
@@ -164,6 +164,33 @@ bool normal_end(const SolverRun& r) {
 bool same_run(const SolverRun& r, const SolverRun& full) {
     return disorder(r.o).empty() && r.o.status == full.o.status && r.results == full.results &&
            r.status_file == full.status_file;
+}
+
+const std::vector<Example>& examples() {
+    static const std::vector<Example> all = [] {
+        std::vector<Example> v;
+        for (const std::string& p : example_inputs()) {
+            Example e;
+            e.path = p;
+            e.text = e2e::read_file(p);
+            // Lines 5 on of the example's WORK.LST may ask for larger pools.
+            const std::string own = std::filesystem::path(p).parent_path() / "WORK.LST";
+            const std::vector<std::string> l = lines_of(e2e::read_file(own));
+            e.work_list = e2e::work_list();
+            for (std::size_t k = 4; k < l.size(); ++k) e.work_list += l[k];
+            v.push_back(std::move(e));
+        }
+        run_parallel(v.size(), [&](std::size_t i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            v[i].full = solve(v[i].text, "whole", v[i].work_list);
+            v[i].seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            v[i].usable = normal_end(v[i].full);
+            return std::string();
+        });
+        return v;
+    }();
+    return all;
 }
 
 std::string describe(const Outcome& o) {

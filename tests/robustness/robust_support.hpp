@@ -63,11 +63,23 @@ struct SolverRun {
     Outcome o;
     std::string results, status_file, listing;
 };
-SolverRun solve(const std::string& text, const std::string& tag);
+// `work_list` is the WORK.LST to use (the usual one when empty).
+SolverRun solve(const std::string& text, const std::string& tag, const std::string& work_list = "");
 // Status 0 and the normal-termination banner on the console or in the listing.
 bool normal_end(const SolverRun& r);
 // The same end as `full`: status, results file and status file.
 bool same_run(const SolverRun& r, const SolverRun& full);
+
+// An example input data file with the run of the whole file.
+struct Example {
+    std::string path, text;
+    std::string work_list; // the example's own pool sizes, with the usual file names
+    SolverRun full;
+    double seconds = 0;  // time of the whole run
+    bool usable = false; // the whole file runs to a normal end
+};
+// The examples, each run once (two at a time) on first use and kept.
+const std::vector<Example>& examples();
 
 // Text for a failure message: the outcome in a few lines.
 std::string describe(const Outcome& o);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 
 namespace robust {
@@ -58,6 +57,83 @@ TEST(InputGarbling, ALetterOrADecimalCommaInAnyFieldIsReportedAtThatField) {
             return why.empty() ? why : m.lines[jobs[k].p.line].group + ": " + why;
         });
         for (const std::string& b : bad) ADD_FAILURE() << m.name << " model: " << b;
+    }
+}
+
+// Columns (first, last) of the first value on a line; (0, 0) when the line
+// holds no digit.
+std::pair<int, int> first_value(const std::string& line) {
+    const std::size_t d = line.find_first_of("0123456789");
+    if (d == std::string::npos) return {0, 0};
+    std::size_t a = d, b = d;
+    while (a > 0 && line[a - 1] != ' ' && line[a - 1] != ',') --a;
+    while (b + 1 < line.size() && line[b + 1] != ' ' && line[b + 1] != ',' && line[b + 1] != '\n')
+        ++b;
+    return {static_cast<int>(a) + 1, static_cast<int>(b) + 1};
+}
+
+// Status 2 naming line `line` with "is not a number" and, where the report
+// gives columns, columns that hold column `col`.
+std::string check_bad_number(const SolverRun& r, std::size_t line, int col) {
+    const std::string at = "IN.DAT line " + std::to_string(line);
+    if (std::string d = disorder(r.o); !d.empty()) return d;
+    const std::size_t p = r.o.err.find(at);
+    if (r.o.status != 2 || p == std::string::npos ||
+        r.o.err.find("is not a number") == std::string::npos)
+        return "expected status 2 with \"" + at + "\" and \"is not a number\"; " + describe(r.o);
+    const std::size_t c = r.o.err.find("columns ", p);
+    if (c != std::string::npos) {
+        const int first = std::atoi(r.o.err.c_str() + c + 8);
+        const int last = std::atoi(r.o.err.c_str() + r.o.err.find('-', c) + 1);
+        if (col < first || col > last)
+            return "column " + std::to_string(col) + " damaged, columns " + std::to_string(first) +
+                   "-" + std::to_string(last) + " reported";
+    }
+    return {};
+}
+
+// The examples, sampled: every field of control records 2 to 6, and the
+// first value of lines spread through the file (the last lines, read only
+// after the analysis, when a whole run is quick). A letter there, or a
+// decimal comma, is reported at its line and columns; a column the run never
+// reads leaves the run as it was.
+TEST(InputGarbling, ExamplesReportADamagedNumberAtItsLineAndColumns) {
+    if (examples().empty()) GTEST_SKIP() << "no examples/*/*.DAT";
+    const char* control[] = {"2I10,8I5", "3I5,F10.0,I5", "5I10", "6I5", "14I5"};
+    for (const Example& ex : examples()) {
+        if (!ex.usable) continue;
+        const std::vector<std::string> lines = lines_of(ex.text);
+        struct Job {
+            std::size_t line;
+            int col;
+            std::string text;
+        };
+        std::vector<Job> jobs;
+        for (std::size_t i = 1; i <= 5 && i < lines.size(); ++i)
+            for (const auto& [a, b] : field_columns(control[i - 1]))
+                jobs.push_back({i, b, with_char(lines, i, b, 'X')});
+        const std::size_t L = lines.size(), spread = 25;
+        const std::size_t late = ex.seconds < 1.0 ? 6 : 0;
+        for (std::size_t k = 0; k < spread + late; ++k) {
+            const std::size_t i =
+                k < spread ? 6 + k * (L - 6) / (spread + 6) : L - (k - spread) - 1;
+            const auto [a, b] = first_value(lines[i]);
+            if (i < 6 || b == 0) continue;
+            jobs.push_back({i, b, with_char(lines, i, b, 'X')});
+            if (b >= 3) {
+                std::vector<std::string> comma = lines;
+                comma[i].replace(b - 3, 3, "1,5");
+                jobs.push_back({i, b, first_lines(comma, comma.size())});
+            }
+        }
+        const std::vector<std::string> bad = run_parallel(jobs.size(), [&](std::size_t k) {
+            const SolverRun r = solve(jobs[k].text, "exgarble", ex.work_list);
+            const std::string why = check_bad_number(r, jobs[k].line + 1, jobs[k].col);
+            // A column the run never reads leaves the run as it was.
+            if (why.empty() || same_run(r, ex.full)) return std::string();
+            return "line " + std::to_string(jobs[k].line + 1) + ": " + why;
+        });
+        for (const std::string& b : bad) ADD_FAILURE() << ex.path << ": " << b;
     }
 }
 

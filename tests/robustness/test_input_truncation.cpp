@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 namespace robust {
 namespace {
 
@@ -73,41 +71,36 @@ std::vector<std::size_t> example_cuts(std::size_t L, double full_seconds) {
 }
 
 TEST(InputTruncation, ExamplesStopAtTheLineTheyNeedOrRunAsTheWholeFile) {
-    const std::vector<std::string> inputs = example_inputs();
-    if (inputs.empty()) GTEST_SKIP() << "no examples/*/*.DAT";
-    for (const std::string& path : inputs) {
-        const std::string text = e2e::read_file(path);
-        const auto t0 = std::chrono::steady_clock::now();
-        const SolverRun full = solve(text, "full");
-        const double secs =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!normal_end(full)) {
-            // Not an input data file of a complete run (a point or selection file).
-            std::printf("skipped %s: the whole file does not run to a normal end\n", path.c_str());
+    if (examples().empty()) GTEST_SKIP() << "no examples/*/*.DAT";
+    for (const Example& ex : examples()) {
+        if (!ex.usable) {
+            // Not the input data file of a complete run (a point or selection file).
+            std::printf("skipped %s: the whole file does not run to a normal end\n",
+                        ex.path.c_str());
             continue;
         }
-        const std::vector<std::string> lines = lines_of(text);
-        const std::vector<std::size_t> cuts = example_cuts(lines.size(), secs);
+        const std::vector<std::string> lines = lines_of(ex.text);
+        const std::vector<std::size_t> cuts = example_cuts(lines.size(), ex.seconds);
         // 'E': stopped at the end of the file; 'S': the same run as the whole file.
         std::vector<char> kind(cuts.size(), '?');
         const std::vector<std::string> bad = run_parallel(cuts.size(), [&](std::size_t i) {
             const std::size_t k = cuts[i];
-            const SolverRun r = solve(first_lines(lines, k), "trunc");
+            const SolverRun r = solve(first_lines(lines, k), "trunc", ex.work_list);
             if (check_end_of_file(r, k + 1).empty()) {
                 kind[i] = 'E';
                 return std::string();
             }
-            if (same_run(r, full)) {
+            if (same_run(r, ex.full)) {
                 kind[i] = 'S';
                 return std::string();
             }
             return "cut after line " + std::to_string(k) + ": " + check_end_of_file(r, k + 1);
         });
-        for (const std::string& b : bad) ADD_FAILURE() << path << ": " << b;
+        for (const std::string& b : bad) ADD_FAILURE() << ex.path << ": " << b;
         // Lines a run needs come before the lines it never reads.
         for (std::size_t i = 1; i < cuts.size(); ++i)
             EXPECT_FALSE(kind[i - 1] == 'S' && kind[i] == 'E')
-                << path << ": cut after line " << cuts[i - 1]
+                << ex.path << ": cut after line " << cuts[i - 1]
                 << " ran as the whole file, a longer cut after line " << cuts[i]
                 << " stopped at its end";
     }
