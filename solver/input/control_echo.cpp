@@ -58,13 +58,17 @@ void echo_time(rec::OutChannel& u8, const Controls& c) {
         R"x(/ " INITIAL TIME----------- " 1P E10.3 / " MAXIMUM TIME----------- " E10.3 /)x"
         R"x( " MULTIPLY FACTOR-------- " E10.3 / " FINAL TIME------------- " E10.3 /)x"
         R"x( " PRINT OUT STEP-(NT)---- " I10 / " MINIMUM ERROR---------- " E10.3 /)x");
+    // The times stop the layout at the first slot without a value, so the
+    // closing empty line is written on its own whatever the count.
     static const rec::Layout kPrintTimes =
-        rec::parse_layout(R"x(/ " *** PRINT OUT TIME INFORMATION ***" / (10X 5(1P E20.4)) /)x");
+        rec::parse_layout(R"x(/ " *** PRINT OUT TIME INFORMATION ***" / (10X 5(1P E20.4)))x");
+    static const rec::Layout kEmpty = rec::parse_layout("()");
     rec::write(u8, kTime, {c.DT, c.DTMAX, c.DMUL, c.TMAX, c.NT, c.TOL});
     if (c.NT <= 0) return;
     std::vector<rec::Value> times;
     for (int k = 1; k <= c.NT; ++k) times.emplace_back(c.TPRINT[k]);
     rec::write(u8, kPrintTimes, times);
+    rec::write(u8, kEmpty, {});
 }
 
 } // namespace

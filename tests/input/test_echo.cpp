@@ -119,7 +119,7 @@ std::string expected_list() {
          " MULTIPLY FACTOR--------  2.000E+00", " FINAL TIME-------------  1.000E+01",
          " PRINT OUT STEP-(NT)----          2", " MINIMUM ERROR----------  1.000E-02", "", "",
          " *** PRINT OUT TIME INFORMATION ***",
-         blanks(10) + "          5.0000E+00          1.0000E+01",
+         blanks(10) + "          5.0000E+00          1.0000E+01", "",
          // boundary echo
          "", " NODAL POINTS IN BOUNDARY NUMBER=         1", " TABLE OF TIME VERSUS BOUNDARY HEAD",
          "", "  0.0000E+00  0.1500E+01  0.1000E+02  0.2500E+01", "",
