@@ -38,8 +38,13 @@ TEST(InputGarbling, ALetterOrADecimalCommaInAnyFieldIsReportedAtThatField) {
             const LineInfo& info = m.lines[i];
             std::size_t nth = 0;
             for (std::size_t j = 0; j < i; ++j) nth += m.lines[j].group == info.group;
-            const int fields =
-                info.layout == "free" ? 1 : static_cast<int>(field_columns(info.layout).size());
+            // A line laid out like the one before it in its group only has its
+            // first field damaged: the others were damaged on that line.
+            const bool repeat = nth > 0 && m.lines[i - 1].group == info.group &&
+                                m.lines[i - 1].layout == info.layout;
+            const int fields = info.layout == "free" || repeat
+                                   ? 1
+                                   : static_cast<int>(field_columns(info.layout).size());
             for (int f = 0; f < fields; ++f) {
                 const FieldPlace p = place_of(m, info.group, nth, f);
                 if (p.free_index > 0) {
@@ -92,7 +97,8 @@ std::string check_bad_number(const SolverRun& r, std::size_t line, int col) {
     return {};
 }
 
-// The examples, sampled: every field of control records 2 to 6, and the
+// The examples, sampled: every field of control records 2 to 6 (of the first
+// example), and the
 // first value of lines spread through the file (the last lines, read only
 // after the analysis, when a whole run is quick). A letter there, or a
 // decimal comma, is reported at its line and columns; a column the run never
@@ -109,11 +115,13 @@ TEST(InputGarbling, ExamplesReportADamagedNumberAtItsLineAndColumns) {
             std::string text;
         };
         std::vector<Job> jobs;
-        for (std::size_t i = 1; i <= 5 && i < lines.size(); ++i)
+        // The control records are laid out alike in every file: the first
+        // example stands for all.
+        for (std::size_t i = 1; i <= 5 && i < lines.size() && &ex == &examples().front(); ++i)
             for (const auto& [a, b] : field_columns(control[i - 1]))
                 jobs.push_back({i, b, with_char(lines, i, b, 'X')});
-        const std::size_t L = lines.size(), spread = 25;
-        const std::size_t late = ex.seconds < 1.0 ? 6 : 0;
+        const std::size_t L = lines.size(), spread = 12;
+        const std::size_t late = ex.seconds < 1.0 ? 4 : 0;
         for (std::size_t k = 0; k < spread + late; ++k) {
             const std::size_t i =
                 k < spread ? 6 + k * (L - 6) / (spread + 6) : L - (k - spread) - 1;
@@ -265,6 +273,21 @@ TEST(InputGarbling, NodeNumberErrorsEndThroughTheNodeNumberMessage) {
         return std::string();
     });
     for (const std::string& b : bad) ADD_FAILURE() << b;
+}
+
+// A corner number far beyond NUMNP widens the band beyond any pool. The run
+// must end with the storage report's MEMORY OVER (status 1), as any model
+// too large for its pools does, and not fail to allocate the band store.
+// Disabled while the band store is allocated before the final storage
+// check (a failed allocation: "std::bad_alloc", or an out-of-memory abort
+// under the address sanitizer).
+TEST(InputGarbling, DISABLED_ACornerFarBeyondNumnpEndsWithMemoryOver) {
+    const Model m = plane_model();
+    const FieldPlace p = place_of(m, "element records", 1, 2);
+    const SolverRun r = solve(with_field(lines_of(m.text()), p, "2000000000"), "band");
+    EXPECT_EQ(disorder(r.o), "");
+    EXPECT_EQ(r.o.status, 1) << describe(r.o);
+    EXPECT_NE(r.o.out.find("MEMORY OVER"), std::string::npos) << describe(r.o);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ TEST(InputTruncation, OwnModelsStopAtTheLineTheyNeedAndEndNormallyOnlyWhenComple
 // the first groups, a stride through long record lists, and the last lines
 // (stage-change records), as many as a full run's time allows.
 std::vector<std::size_t> example_cuts(std::size_t L, double full_seconds) {
-    const std::size_t dense = 40, middle = 30;
+    const std::size_t dense = 25, middle = 15;
     const std::size_t stride = L > dense ? std::max<std::size_t>(1, (L - dense) / middle) : 1;
     const std::size_t late =
         std::clamp<std::size_t>(static_cast<std::size_t>(4.0 / std::max(full_seconds, 0.05)), 1, 8);

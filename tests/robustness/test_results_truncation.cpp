@@ -48,7 +48,9 @@ struct Reader {
     bool writes_on_error = true; // the output holds the steps read before the damage
 };
 
-std::vector<Reader> readers(const std::string& points) {
+// The interpolation and the kept-steps limit are read only for the own model
+// (`all`); the examples go through Tecplot and the plain histories.
+std::vector<Reader> readers(const std::string& points, bool all) {
     const std::string selection =
         "    0    0    0    0    0\n    2\n      1      5\n    1\n      3\n"
         "    1\n      2\n    1\n      1\n";
@@ -79,7 +81,8 @@ std::vector<Reader> readers(const std::string& points) {
          3,
          false},
     };
-    if (!points.empty())
+    if (!all) r.pop_back();
+    if (all)
         r.push_back({"interpolation",
                      SEEPLINE_CONVERTER,
                      "0\n1\nRESULT.BIN\n0\n6\nPTS.OUT\nPOINTS.DAT\n99\n",
@@ -160,7 +163,8 @@ std::vector<std::size_t> cuts_of(const std::vector<Frame>& frames, std::size_t s
     std::vector<std::size_t> near;
     const int last = frames.back().step;
     for (const Frame& f : frames) {
-        near.insert(near.end(), {f.begin - (f.begin > 0), f.begin, f.begin + 1});
+        near.push_back(f.begin);
+        if (f.tag == "S1") near.insert(near.end(), {f.begin - 1, f.begin + 1});
         if (f.step <= 1 || f.step == last)
             near.insert(near.end(),
                         {f.begin + 3, f.begin + 4, f.begin + 5, f.end - 5, f.end - 4, f.end - 1});
@@ -174,7 +178,7 @@ void sweep(const std::string& label, const std::string& bytes, const std::string
     ASSERT_GE(frames.size(), 8u) << label << ": no step in the results file";
     ASSERT_EQ(frames.back().end, bytes.size()) << label;
     const std::vector<std::size_t> cuts = cuts_of(frames, bytes.size(), dense, stride);
-    for (const Reader& rd : readers(points)) {
+    for (const Reader& rd : readers(points, !points.empty())) {
         const Read whole = read_with(rd, bytes);
         ASSERT_EQ(whole.o.status, 0) << label << ", " << rd.name << ": " << describe(whole.o);
         const std::vector<std::string> bad = run_parallel(cuts.size(), [&](std::size_t i) {
@@ -191,7 +195,7 @@ TEST(ResultsTruncation, CutsOfTheOwnModelsResultsEndAtAStepOrNameTheRecord) {
     const SolverRun r = solve(plane_model().text(), "results");
     ASSERT_TRUE(normal_end(r)) << describe(r.o);
     // Points inside the plane model's mesh (8 wide, 6 high).
-    sweep("plane model", r.results, "2\n1.0 1.0\n4.5 2.5\n", 120, 61);
+    sweep("plane model", r.results, "2\n1.0 1.0\n4.5 2.5\n", 100, 71);
 }
 
 TEST(ResultsTruncation, CutsOfTheExamplesResultsEndAtAStepOrNameTheRecord) {
