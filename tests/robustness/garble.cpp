@@ -61,6 +61,7 @@ std::string with_field(const std::vector<std::string>& lines, const FieldPlace& 
             s.replace(a, b - a, text);
         } else {
             const auto w = static_cast<std::size_t>(p.last - p.first + 1);
+            if (text.size() > w) throw std::logic_error("\"" + text + "\" does not fit its field");
             if (s.size() < static_cast<std::size_t>(p.last)) s.resize(p.last, ' ');
             s.replace(p.first - 1, w, std::string(w - std::min(w, text.size()), ' ') + text);
         }

@@ -188,7 +188,7 @@ std::vector<Case> required_and_range_cases() {
          "node of the first well list = blank"},
         // numbers out of range
         {"NUMMAT 100", false, "control record 2", 0, 4, "100", "NUMMAT = 100 is outside 0..99"},
-        {"NUMNP too large for an integer", false, "control record 2", 0, 0, "99999999999",
+        {"NUMNP too large for an integer", false, "control record 2", 0, 0, "9999999999",
          "is out of range"},
         {"NWL1 600", false, "control record 4", 0, 0, "600", "NWL1 = 600 is outside 0..599"},
         {"IWBOT beyond NUMNP", true, "control record 4", 0, 1, "99", "IWBOT = 99 is outside 1..20"},
