@@ -28,12 +28,15 @@ void write_nsolv(Channels& ch, int NSOLV) {
     rec::write_free(ch.u20, {"  NSOLV = ", NSOLV});
 }
 
-// Band store, or compressed rows with the address database; returns false
-// when the column indices do not fit.
-bool setup_equations(Channels& ch, const Model& m, const Storage& second, Work& w) {
+// Counts the words of the equation store: the band's from its width (the
+// band itself is allocated only once the final storage check has passed, as a
+// corner number far beyond NUMNP makes the width absurd), or the compressed
+// rows with the address database; returns false when the column indices do
+// not fit.
+bool size_equations(Channels& ch, const Model& m, const Storage& second, Work& w) {
     EquationStore& eq = w.eq;
     if (m.c.NSOLV == 0) {
-        setup_band(eq, m.mesh.NUMNP, m.mesh.MBAND);
+        eq.NWK = band_words(m.mesh.NUMNP, m.mesh.MBAND);
         return true;
     }
     const long long NWK = count_rows(eq, m.mesh, m.c.IPCGDB, w.db, ch.con);
@@ -61,11 +64,12 @@ int run(rec::InFile& answers, Channels& ch, Model& m, Work& w, RunState& rs) {
     write_nsolv(ch, m.c.NSOLV);
     const Storage second = second_storage(m.c, first);
     if (!check_storage(ch, m.c, second)) return kMemoryOverStatus;
-    if (!setup_equations(ch, m, second, w)) return kMemoryOverStatus;
+    if (!size_equations(ch, m, second, w)) return kMemoryOverStatus;
     if (!check_storage(ch, m.c, final_storage(m.c, second, w.eq.NWK))) {
         write_normal_termination(ch);
         return kMemoryOverStatus;
     }
+    if (m.c.NSOLV == 0) setup_band(w.eq, m.mesh.NUMNP, m.mesh.MBAND);
     write_pool_layout(ch, m.c, w.eq.NWK);
     run_analysis(ch, m, w, rs);
     write_normal_termination(ch);

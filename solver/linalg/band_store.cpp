@@ -10,7 +10,7 @@ void setup_band(EquationStore& s, int NUMNP, int MBAND) {
     s.NSOLV = 0;
     s.NUMNP = NUMNP;
     s.MBAND = MBAND;
-    s.NWK = static_cast<long long>(NUMNP) * MBAND;
+    s.NWK = band_words(NUMNP, MBAND);
     s.AMAT.assign(static_cast<std::size_t>(s.NWK) + 1, 0.0);
     s.RHS.assign(static_cast<std::size_t>(NUMNP) + 1, 0.0);
     s.CAP.assign(static_cast<std::size_t>(NUMNP) + 1, 0.0);

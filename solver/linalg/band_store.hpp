@@ -7,6 +7,11 @@
 
 namespace seep {
 
+// Words of a band store of NUMNP rows of MBAND words.
+inline long long band_words(int NUMNP, int MBAND) {
+    return static_cast<long long>(NUMNP) * MBAND;
+}
+
 // Band store of NUMNP rows of MBAND words: NWK = NUMNP*MBAND, AMAT, RHS and
 // CAP sized and zeroed, NSOLV = 0.
 void setup_band(EquationStore& s, int NUMNP, int MBAND);

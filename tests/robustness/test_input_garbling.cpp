@@ -278,10 +278,7 @@ TEST(InputGarbling, NodeNumberErrorsEndThroughTheNodeNumberMessage) {
 // A corner number far beyond NUMNP widens the band beyond any pool. The run
 // must end with the storage report's MEMORY OVER (status 1), as any model
 // too large for its pools does, and not fail to allocate the band store.
-// Disabled while the band store is allocated before the final storage
-// check (a failed allocation: "std::bad_alloc", or an out-of-memory abort
-// under the address sanitizer).
-TEST(InputGarbling, DISABLED_ACornerFarBeyondNumnpEndsWithMemoryOver) {
+TEST(InputGarbling, ACornerFarBeyondNumnpEndsWithMemoryOver) {
     const Model m = plane_model();
     const FieldPlace p = place_of(m, "element records", 1, 2);
     const SolverRun r = solve(with_field(lines_of(m.text()), p, "2000000000"), "band");
