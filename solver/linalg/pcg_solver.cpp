@@ -35,7 +35,6 @@ void size_work(PcgWork& w, int NUMNP) {
     w.r.assign(n, 0.0);
     w.p.assign(n, 0.0);
     w.z.resize(n);
-    w.t.resize(n);
     w.DIAG.resize(n);
     w.FREEL.clear();
     w.FREEL.reserve(n);
@@ -106,37 +105,38 @@ struct Update {
     double err = 0.0, zq = 0.0;
 };
 
-// The element-wise part of a correction over one run of consecutive free
-// nodes; free of sums, so the compiler may take several nodes at once.
+// Applies the step alpha p over one run of consecutive free nodes and adds
+// to the two sums. Runs come in node order, so the sums are taken in
+// free-node order; the divisions of one node overlap the additions of the
+// one before.
 void correct_run(int first, int last, double alpha, const double* __restrict q,
                  const double* __restrict p, const double* __restrict diag, double* __restrict x,
-                 double* __restrict r, double* __restrict z, double* __restrict t) {
+                 double* __restrict r, double* __restrict z, Update& u) {
+    double err = u.err, zq = u.zq;
     for (int i = first; i <= last; ++i) {
         const double x0 = x[i];
         const double delta = alpha * p[i];
         x[i] = x0 + delta;
         const double sq = x0 * x0;
         const double den = sq <= kTinySquare ? 1.0 : sq;
-        t[i] = delta * delta / den;
+        err += delta * delta / den;
         const double ri = r[i] - alpha * q[i];
         r[i] = ri;
-        z[i] = ri / diag[i];
+        const double zi = ri / diag[i];
+        z[i] = zi;
+        zq += zi * q[i];
     }
+    u.err = err;
+    u.zq = zq;
 }
 
-// Applies the step alpha p; the two sums are then taken in free-node order.
+// Applies the step alpha p; returns the relative size of the step and z.q.
 Update correct(const EquationStore& s, std::vector<double>& P, PcgWork& w, double alpha) {
     const double* q = s.RHS.data();
+    Update u;
     for (std::size_t k = 0; k < w.RUNS.size(); k += 2)
         correct_run(w.RUNS[k], w.RUNS[k + 1], alpha, q, w.p.data(), w.DIAG.data(), P.data(),
-                    w.r.data(), w.z.data(), w.t.data());
-    const double* __restrict t = w.t.data();
-    const double* __restrict z = w.z.data();
-    Update u;
-    for (int i : w.FREEL) {
-        u.err += t[i];
-        u.zq += z[i] * q[i];
-    }
+                    w.r.data(), w.z.data(), u);
     return u;
 }
 

@@ -14,7 +14,7 @@ namespace seep {
 // free nodes in increasing order, RUNS the same nodes as ranges of consecutive
 // numbers (first, last pairs) for the element-wise loops.
 struct PcgWork {
-    std::vector<double> r, p, z, t, DIAG;
+    std::vector<double> r, p, z, DIAG;
     std::vector<int> FREEL, RUNS;
 };
 
