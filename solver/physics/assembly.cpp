@@ -70,12 +70,15 @@ void apply_time_weighting(EquationStore& s, const Materials& mat, const Controls
                           const NodalState& state, int ISTEP, double DT) {
     const StepWeights sw = step_weights(ISTEP, ctl.ITHETA);
     const bool crank_nicolson = ISTEP >= 2 && ctl.ITHETA != 1;
-    // The steady system has no capacity term; DT is not read then, so a
-    // steady call with DT = 0 stays finite.
+    // The steady system has no capacity term. Its zero-weighted term is still
+    // added whenever DT allows it, since it decides the sign of a zero
+    // right-hand side; only a steady call with DT = 0, where it would be
+    // 0/0, leaves it out and so stays finite.
     const bool capacity = sw.s != 0.0;
+    const bool capacity_term = capacity || DT != 0.0;
     for (int i = 1; i <= s.NUMNP; ++i) {
         const double G = s.RHS[i];
-        double b = capacity
+        double b = capacity_term
                        ? sw.w * (state.Q[i] * mat.CONS2 - G + sw.s * s.CAP[i] * state.P1[i] / DT)
                        : sw.w * (state.Q[i] * mat.CONS2 - G);
         // row i's diagonal has not yet received its capacity term here

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace seep {
 namespace {
 
@@ -214,6 +216,29 @@ TEST(Assembly, SteadyCallNeedsNoTimeStep) {
     apply_time_weighting(s, m.mat, m.ctl, m.st, 0, 0.0);
     EXPECT_EQ(s.AMAT, K.AMAT);
     for (int i = 1; i <= m.mesh.NUMNP; ++i) EXPECT_TRUE(std::isfinite(s.RHS[i]));
+}
+
+// A zero right-hand side keeps the sign the full steady formula gives it,
+// zero-weighted capacity term included: -0 + 0 x CAP x P1 / DT is +0 when
+// P1 >= 0 and stays -0 when P1 < 0.
+TEST(Assembly, SteadyZeroRightHandSideTakesItsSignFromTheWholeFormula) {
+    Model m = model(false, 0); // horizontal plane: no gravity
+    for (double p1 : {2.0, -2.0}) {
+        for (int i = 1; i <= m.mesh.NUMNP; ++i) {
+            m.st.Q[i] = -0.0;
+            m.st.P1[i] = p1;
+        }
+        EquationStore s = conductance(m, testing::band_store(m.mesh));
+        apply_time_weighting(s, m.mat, m.ctl, m.st, 0, 0.5);
+        for (int i = 1; i <= 10; ++i) {
+            const double literal =
+                1.0 * (m.st.Q[i] * m.mat.CONS2 - 0.0 + 0.0 * s.CAP[i] * m.st.P1[i] / 0.5);
+            EXPECT_EQ(s.RHS[i], 0.0);
+            EXPECT_EQ(std::signbit(s.RHS[i]), std::signbit(literal))
+                << "P1 " << p1 << " node " << i;
+            EXPECT_EQ(std::signbit(s.RHS[i]), p1 < 0.0) << "P1 " << p1 << " node " << i;
+        }
+    }
 }
 
 TEST(Assembly, SavesTheConductanceAndGravityBeforeWeighting) {
