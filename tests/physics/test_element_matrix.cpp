@@ -217,5 +217,71 @@ TEST(ElementTerms, AxisymmetricTermsCarryTheCentroidRadius) {
     }
 }
 
+// The element terms written out once more, operation by operation, for a
+// rotated quadrilateral, plane and axisymmetric, saturated and partly
+// unsaturated: every stored word
+// must be bitwise the same (the upper triangle of S in corner order; the
+// lower one mirrors it).
+TEST(ElementTerms, ArithmeticFollowsTheFormulasWordForWord) {
+    const std::vector<std::array<double, 2>> xy = {{1.3, 0.1}, {4.7, 0.9}, {3.9, 3.3}, {1.1, 2.7}};
+    for (int run = 0; run < 6; ++run) {
+        const int iflow = run % 3;
+        const bool saturated = run >= 3;
+        Model m = one_element(xy, {1, 2, 3, 4}, iflow, 2.7, 0.35, 63.0);
+        m.mat.POROSITY[1] = 0.4;
+        m.mat.Ss[1] = 3.3e-4;
+        m.ctl.ITABLE = 0;
+        m.mat.PHTAB[1] = {{0.11, 0.4}, {-7.0, 0.0}};
+        m.mat.KRTAB[1] = {{0.11, 0.4}, {0.003, 1.0}};
+        m.mat.CAPTAB[1] = {{0.11, 0.4}, {0.07, 0.0}};
+        m.st.P = saturated ? std::vector<double>{0.0, 1.7, 0.4, 0.0, 2.2}
+                           : std::vector<double>{0.0, -1.7, 0.4, -3.1, 2.2};
+        const ElementTerms t = terms(m);
+        const NodalProps& pr = m.props;
+        const double sa = m.mesh.SINA[1], ca = m.mesh.COSA[1];
+        const double KXX = 2.7 * (ca * ca) + 0.35 * (sa * sa);
+        const double KZZ = 2.7 * (sa * sa) + 0.35 * (ca * ca);
+        const double KXZ = (2.7 - 0.35) * sa * ca;
+        double S[4][4] = {}, G[2][4] = {}, C[2][4] = {};
+        const int tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        for (int k = 0; k < 2; ++k) {
+            const int* l = tri[k];
+            const double x[3] = {xy[l[0]][0], xy[l[1]][0], xy[l[2]][0]};
+            const double z[3] = {xy[l[0]][1], xy[l[1]][1], xy[l[2]][1]};
+            const double b[3] = {z[1] - z[2], z[2] - z[0], z[0] - z[1]};
+            const double c[3] = {x[2] - x[1], x[0] - x[2], x[1] - x[0]};
+            const double D = (x[1] - x[0]) * (z[2] - z[0]) - (x[0] - x[2]) * (z[0] - z[1]);
+            const double W = iflow == 1 ? (x[0] + x[1] + x[2]) / 3.0 : 1.0;
+            const double KRM = (pr.KR[l[0] + 1] + pr.KR[l[1] + 1] + pr.KR[l[2] + 1]) / 3.0;
+            double F[3];
+            for (int a = 0; a < 3; ++a)
+                F[a] = saturated ? pr.CM[l[a] + 1] + 1.0 * pr.THETA[l[a] + 1] * m.mat.CONS1 *
+                                                         m.mat.Ss[1] / m.mat.POROSITY[1]
+                                 : pr.CM[l[a] + 1];
+            for (int a = 0; a < 3; ++a) {
+                for (int q = a; q < 3; ++q)
+                    S[l[a]][l[q]] +=
+                        KRM * W / (2 * D) *
+                        (KXX * b[a] * b[q] + KZZ * c[a] * c[q] + KXZ * (b[a] * c[q] + c[a] * b[q]));
+                if (iflow > 0) G[k][l[a]] = KRM * W / 2 * (KXZ * b[a] + KZZ * c[a]);
+            }
+            C[k][l[0]] = W * (D / 2) / 12 * (2 * F[0] + F[1] + F[2]);
+            C[k][l[1]] = W * (D / 2) / 12 * (2 * F[1] + F[0] + F[2]);
+            C[k][l[2]] = W * (D / 2) / 12 * (2 * F[2] + F[0] + F[1]);
+        }
+        EXPECT_EQ(t.unsaturated, !saturated);
+        for (int a = 0; a < 4; ++a) {
+            for (int q = a; q < 4; ++q) {
+                EXPECT_EQ(t.S[a][q], S[a][q]) << "IFLOW " << iflow << " S " << a << q;
+                EXPECT_EQ(t.S[q][a], S[a][q]) << "IFLOW " << iflow << " S " << q << a;
+            }
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(t.G[k][a], G[k][a]) << "IFLOW " << iflow << " G " << k << a;
+                EXPECT_EQ(t.C[k][a], C[k][a]) << "IFLOW " << iflow << " C " << k << a;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace seep
