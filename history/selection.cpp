@@ -44,7 +44,9 @@ std::vector<int> read_list(rec::InFile& in, const ListKind& kind, int capacity, 
             rec::reject(in, numbers[j],
                         std::string(kind.item) + " " + std::to_string(v) + " in the " + kind.list +
                             " is above " + kind.limit + " = " + std::to_string(limit));
-        list[j] = v < 1 ? 0 : static_cast<int>(v);
+        // Entries of 0 or less are kept as typed: the heading shows them, and
+        // the collection skips them.
+        list[j] = static_cast<int>(v);
     }
     return list;
 }

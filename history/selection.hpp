@@ -14,7 +14,8 @@ struct Selection {
     int NPMAX = 50;  // capacity of the pressure-head list
     int NQMAX = 100; // capacity of the discharge list
     int NVMAX = 50;  // capacity of the velocity list
-    // The lists in file order; an entry of 0 or less stands for an empty column.
+    // The lists in file order, entries as typed; an entry of 0 or less heads a
+    // column that is never filled.
     std::vector<int> IH, IP, IQ, IV; // nodes, nodes, nodes, elements
 };
 

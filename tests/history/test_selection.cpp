@@ -54,7 +54,7 @@ TEST(Selection, ZeroFieldsDefaultAndTheSixthFieldIsNotRead) {
     EXPECT_EQ(s.NVMAX, 2);
 }
 
-TEST(Selection, ListsRunOverTenNumberLinesAndNonPositiveEntriesBecomeZero) {
+TEST(Selection, ListsRunOverTenNumberLinesAndNonPositiveEntriesStayAsTyped) {
     // 23 nodes take three lines of 10, 10 and 3 numbers.
     const std::string text =
         "\n   23\n"
@@ -67,7 +67,7 @@ TEST(Selection, ListsRunOverTenNumberLinesAndNonPositiveEntriesBecomeZero) {
     const auto s = select(text);
     ASSERT_EQ(s.IH.size(), 23u);
     for (int j = 0; j < 21; ++j) EXPECT_EQ(s.IH[j], j + 1);
-    EXPECT_EQ(s.IH[21], 0);
+    EXPECT_EQ(s.IH[21], -4); // the heading shows it; no value is collected for it
     EXPECT_EQ(s.IH[22], 40);
     EXPECT_TRUE(s.IP.empty()); // a negative count means no list and no list lines
     EXPECT_EQ(s.IQ, std::vector<int>{0});
