@@ -59,17 +59,13 @@ int take_length(Reader& r, const RecordKind& k) {
     return bytes::load_i32(b);
 }
 
-// How a record's length must relate to the bytes its reader needs: records of
-// whole arrays match the counts exactly; a record of single items may carry
-// more than the items taken from its front.
-enum class Fit { Exact, AtLeast };
-
-// Reads one framed record into r.buf and returns its payload length.
-std::size_t read_record(Reader& r, const RecordKind& k, long long need, Fit fit,
-                        const std::string& counts) {
+// Reads one framed record into r.buf and returns its payload length. The
+// caller takes its items from the front of the payload, so a record may hold
+// more than `need` bytes but not fewer.
+std::size_t read_record(Reader& r, const RecordKind& k, long long need, const std::string& counts) {
     const int len = take_length(r, k);
     if (len < 0) fail_after(r, k, "has the invalid length " + std::to_string(len));
-    if (fit == Fit::Exact ? len != need : len < need)
+    if (len < need)
         fail_after(r, k,
                    "holds " + std::to_string(len) + " bytes, expected " + std::to_string(need) +
                        counts);
@@ -90,7 +86,7 @@ std::size_t read_record(Reader& r, const RecordKind& k, long long need, Fit fit,
 }
 
 int read_count(Reader& r, const RecordKind& k) {
-    read_record(r, k, 4, Fit::AtLeast, "");
+    read_record(r, k, 4, "");
     const int n = bytes::load_i32(r.buf.data());
     if (n < 0) fail_after(r, k, "holds the negative count " + std::to_string(n));
     return n;
@@ -137,11 +133,11 @@ Reader open(const std::string& name) {
 Header read_header(Reader& r) {
     if (!r.f) throw std::logic_error("results file: header read from a file never opened");
     Header h;
-    read_record(r, kH1, 80, Fit::AtLeast, "");
+    read_record(r, kH1, 80, "");
     h.title.assign(reinterpret_cast<const char*>(r.buf.data()), 80);
 
     h.NUMNP = read_count(r, kH2);
-    read_record(r, kH3, 16LL * h.NUMNP, Fit::Exact, for_count("NUMNP", h.NUMNP));
+    read_record(r, kH3, 16LL * h.NUMNP, for_count("NUMNP", h.NUMNP));
     h.X.assign(static_cast<std::size_t>(h.NUMNP) + 1, 0.0);
     h.Y.assign(static_cast<std::size_t>(h.NUMNP) + 1, 0.0);
     const unsigned char* p = r.buf.data();
@@ -151,7 +147,7 @@ Header read_header(Reader& r) {
     }
 
     h.NUMEL = read_count(r, kH4);
-    read_record(r, kH5, 36LL * h.NUMEL, Fit::Exact, for_count("NUMEL", h.NUMEL));
+    read_record(r, kH5, 36LL * h.NUMEL, for_count("NUMEL", h.NUMEL));
     h.KX.assign(static_cast<std::size_t>(h.NUMEL) + 1, std::array<int, 5>{});
     h.SINA.assign(static_cast<std::size_t>(h.NUMEL) + 1, 0.0);
     h.COSA.assign(static_cast<std::size_t>(h.NUMEL) + 1, 0.0);
@@ -184,11 +180,11 @@ bool read_step(Reader& r, Step& s) {
     if (at_end(r)) return false;
     ++r.steps_read;
 
-    read_record(r, kS1, 12, Fit::AtLeast, "");
+    read_record(r, kS1, 12, "");
     s.ISTEP = bytes::load_i32(r.buf.data());
     s.TIME = bytes::load_f64(r.buf.data() + 4);
 
-    read_record(r, kS2, 20LL * r.NUMNP, Fit::Exact, for_count("NUMNP", r.NUMNP));
+    read_record(r, kS2, 20LL * r.NUMNP, for_count("NUMNP", r.NUMNP));
     const auto nodes = static_cast<std::size_t>(r.NUMNP) + 1;
     s.KODE.assign(nodes, 0);
     s.P.assign(nodes, 0.0);
@@ -200,7 +196,7 @@ bool read_step(Reader& r, Step& s) {
         s.Q[i] = bytes::load_f64(p + 12);
     }
 
-    read_record(r, kS3, 16LL * r.NUMEL, Fit::Exact, for_count("NUMEL", r.NUMEL));
+    read_record(r, kS3, 16LL * r.NUMEL, for_count("NUMEL", r.NUMEL));
     const auto elements = static_cast<std::size_t>(r.NUMEL) + 1;
     s.VX.assign(elements, 0.0);
     s.VY.assign(elements, 0.0);

@@ -268,9 +268,9 @@ TEST(ResultsFile, DamagedLengthsAndCountsAreRejectedBeforeUse) {
              "2147483647"},
         {patch(h4 + 4, 5),
          n + ": record H5 (element records) holds 36 bytes, expected 180 for NUMEL = 5"},
-        {patch(s2, 0x7FFFFFF0),
-         n + ": record S2 (nodal values) of step 1 holds 2147483632 bytes, expected 40 for "
-             "NUMNP = 2"},
+        {patch(s2, 0x7FFFFFF0), n + ": file ends inside record S2 (nodal values) of step 1"},
+        {patch(s2, 36),
+         n + ": record S2 (nodal values) of step 1 holds 36 bytes, expected 40 for NUMNP = 2"},
         {patch(h3, 0x80000000),
          n + ": record H3 (node coordinates) has the invalid length -2147483648"},
         {patch(0, 0x7FFFFFF0), n + ": file ends inside record H1 (title)"},
@@ -284,6 +284,53 @@ TEST(ResultsFile, DamagedLengthsAndCountsAreRejectedBeforeUse) {
         spit(n, c.file);
         EXPECT_EQ(read_error(n), c.message);
     }
+}
+
+// A reader takes its items from the front of a record: bytes beyond them, in
+// any record, are passed over with the record.
+TEST(ResultsFile, ItemsAreTakenFromTheFrontOfLongerRecords) {
+    const int numnp = 3, numel = 2;
+    const auto h = sample_header(numnp, numel);
+    const std::vector<results::Step> steps = {sample_step(1, numnp, numel),
+                                              sample_step(2, numnp, numel)};
+    const fs::path full = scratch("exact.bin");
+    write_file(full, h, steps);
+    const auto good = slurp(full);
+    // Every record of the file gets `extra` more payload bytes.
+    std::vector<unsigned char> wide;
+    const int extra = 5;
+    for (std::size_t at = 0; at < good.size();) {
+        std::uint32_t len = 0;
+        for (int k = 0; k < 4; ++k) len |= std::uint32_t{good[at + k]} << 8 * k;
+        const std::uint32_t wider = len + extra;
+        auto put_len = [&] {
+            for (int k = 0; k < 4; ++k) wide.push_back(static_cast<unsigned char>(wider >> 8 * k));
+        };
+        put_len();
+        wide.insert(wide.end(), good.begin() + at + 4, good.begin() + at + 4 + len);
+        wide.insert(wide.end(), extra, 0xEE);
+        put_len();
+        at += len + 8;
+    }
+    const fs::path p = scratch("wide.bin");
+    spit(p, wide);
+    results::Reader r = results::open(p.string());
+    const results::Header g = results::read_header(r);
+    EXPECT_EQ(g.NUMNP, numnp);
+    EXPECT_EQ(g.NUMEL, numel);
+    expect_same_reals(g.X, h.X);
+    expect_same_reals(g.Y, h.Y);
+    for (int l = 1; l <= numel; ++l) EXPECT_EQ(g.KX[l], h.KX[l]);
+    results::Step s;
+    for (const auto& want : steps) {
+        ASSERT_TRUE(results::read_step(r, s));
+        EXPECT_EQ(s.ISTEP, want.ISTEP);
+        EXPECT_EQ(s.KODE, want.KODE);
+        expect_same_reals(s.P, want.P);
+        expect_same_reals(s.Q, want.Q);
+        expect_same_reals(s.VY, want.VY);
+    }
+    EXPECT_FALSE(results::read_step(r, s));
 }
 
 TEST(ResultsFile, MissingFileAndHeaderWithoutTriples) {
