@@ -106,6 +106,18 @@ TEST(StartUp, LineThirteenAloneEnlargesPoolD) {
         const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
         EXPECT_NE(r.out.find(" BD=    4004001\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find(kMemoryOver) == std::string::npos, !pools.empty()) << r.out;
+        // Failing the final report still ends with the termination banner on
+        // both channels, but without the pool layout lines and the analysis.
+        const std::string end = "\n\n   <<<<<  OK! OK!  NORMAL TERMINATION  >>>>> \n";
+        const std::string list = read_file(dir + "/OUT.PRN");
+        EXPECT_EQ(list.substr(list.size() - end.size()), end);
+        EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
+        if (pools.empty()) {
+            EXPECT_NE(r.out.find(kMemoryOver + std::string("\n") + end), std::string::npos);
+            EXPECT_EQ(r.out.find("\n N 1"), std::string::npos) << r.out;
+            EXPECT_EQ(list.find("ALL INPUT DATA"), std::string::npos);
+            EXPECT_FALSE(file_exists(dir + "/fort.110"));
+        }
     }
 }
 
