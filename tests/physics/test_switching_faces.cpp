@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, SurfaceOtherCodes,
                          ::testing::Values(OtherCode{0, 1.0}, OtherCode{1, -1.0}, OtherCode{2, 1.0},
                                            OtherCode{-2, -1.0}, OtherCode{3, -1.0}));
 
-TEST(SurfaceSwitch, ReductionFactorKeepsFallingWhileTheSurfaceDries) {
+TEST(SurfaceSwitch, ReductionFactorGrowsTowardsTheFullRateWhileTheHeadStaysAboveTheLimit) {
     // A node that stays at half the limiting head: the factor is multiplied
     // by |PIMAX/P| = 2 at every iteration until it reaches the full rate.
     Controls controls;
