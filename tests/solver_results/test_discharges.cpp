@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace seep {
 namespace {
 
@@ -74,6 +76,48 @@ TEST(Discharges, ReverseTheAssembledNodalEquations) {
                         << " node " << i;
                 }
             }
+        }
+    }
+}
+
+// The discharge sums written out word by word: band rows take the diagonal,
+// then for each offset the entry of the row above before the entry to the
+// right; compressed rows take their positions in order. The rounding of the
+// listed discharges depends on this order, so the comparison is exact.
+double literal_discharge(const EquationStore& s, int i, const std::vector<double>& P,
+                         const std::vector<double>& P1, double w, double g, double CONS2) {
+    double h = w * s.RHS[i];
+    if (s.NSOLV == 1) {
+        for (int p = s.IS[i]; p < s.IS[i + 1]; ++p)
+            h += (g * P1[s.ISP[p]] + P[s.ISP[p]]) * s.AMAT[p];
+    } else {
+        const int MB = s.MBAND;
+        h += (g * P1[i] + P[i]) * s.AMAT[(i - 1) * MB + 1];
+        for (int k = 1; k < MB; ++k) {
+            if (i - k >= 1) h += (g * P1[i - k] + P[i - k]) * s.AMAT[(i - k - 1) * MB + k + 1];
+            if (i + k <= s.NUMNP) h += (g * P1[i + k] + P[i + k]) * s.AMAT[(i - 1) * MB + k + 1];
+        }
+    }
+    return h / (w * CONS2);
+}
+
+TEST(Discharges, SameArithmeticAsTheWrittenSums) {
+    Model m = model(1);
+    // heads of mixed magnitude, so that any other summation order rounds differently
+    for (int i = 1; i <= m.mesh.NUMNP; ++i) {
+        m.st.P[i] = std::pow(-3.1, i % 5) * (1.0 + 1.0 / (i + 6.0));
+        m.st.P1[i] = 1e3 / (i * 7.3) - std::pow(0.37, i);
+    }
+    for (int i = 1; i <= m.mesh.NUMNP; ++i) m.st.KODE[i] = 1;
+    for (const EquationStore& s :
+         {restored(m, testing::band_store(m.mesh)), restored(m, testing::row_store(m.mesh))}) {
+        for (const StepCase c : {StepCase{1, 0, false}, StepCase{3, 0, true}}) {
+            std::vector<double> Q = m.st.Q;
+            compute_discharges(s, m.st.KODE, m.st.P, m.st.P1, Q, c.ISTEP, c.ITHETA, m.mat.CONS2);
+            const double w = c.crank_nicolson ? 2.0 : 1.0, g = c.crank_nicolson ? 1.0 : 0.0;
+            for (int i = 1; i <= m.mesh.NUMNP; ++i)
+                EXPECT_EQ(Q[i], literal_discharge(s, i, m.st.P, m.st.P1, w, g, m.mat.CONS2))
+                    << "NSOLV " << s.NSOLV << " ISTEP " << c.ISTEP << " node " << i;
         }
     }
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace seep {
 namespace {
@@ -133,6 +135,79 @@ TEST(Velocities, MoistureContentDividesTheFluxWhenAsked) {
         if (velc == 1) theta = 1.0;
         EXPECT_NEAR(VX[1], darcy * kr / theta, 1e-13) << "VELC " << velc;
         EXPECT_EQ(VY[1], 0.0);
+    }
+}
+
+// One element's velocity written out term by term: centroid sums of P/n,
+// corner Kr and theta/n in corner order, the triangle fan over the edges
+// (n,1), (1,2), (2,3), (3,4) with the gravity term last inside the bracket.
+std::pair<double, double> literal_velocity(const Model& m, int e) {
+    const auto& kx = m.mesh.KX[e];
+    const int n = kx[2] != kx[3] ? 4 : 3;
+    const double dn = n;
+    double Pc = 0.0, Xc = 0.0, Yc = 0.0, krs = 0.0, th = 0.0;
+    for (int a = 0; a < n; ++a) {
+        Pc += m.P[kx[a]] / dn;
+        Xc += m.mesh.X[kx[a]] / dn;
+        Yc += m.mesh.Y[kx[a]] / dn;
+    }
+    const auto& ph = m.mat.PHTAB[kx[4]];
+    const auto& kr = m.mat.KRTAB[kx[4]];
+    for (int a = 0; a < n; ++a) {
+        const double p = m.P[kx[a]];
+        if (p >= 0.0) {
+            krs += 1.0;
+            continue;
+        }
+        // two-point tables: straight lines, extrapolated at both ends
+        const double t = ph.first[0] + (p - ph.second[0]) * (ph.first[1] - ph.first[0]) /
+                                           (ph.second[1] - ph.second[0]);
+        const double k = kr.second[0] + (t - kr.first[0]) * (kr.second[1] - kr.second[0]) /
+                                            (kr.first[1] - kr.first[0]);
+        krs += std::max(k, 0.0);
+        th += t / dn;
+    }
+    const double krm = krs / dn;
+    if (m.ctl.VELC == 1) th = 1.0;
+    if (th <= 1e-20) th = 1.0;
+    const double kxx = m.mat.KX[kx[4]] * krm / th, kyy = m.mat.KZ[kx[4]] * krm / th;
+    double Sa = 0.0, Sx = 0.0, Sy = 0.0;
+    for (int edge = 0; edge < n; ++edge) {
+        const int na = kx[(edge + n - 1) % n], nb = kx[edge];
+        const double Xa = m.mesh.X[na], Ya = m.mesh.Y[na], Pa = m.P[na];
+        const double Xb = m.mesh.X[nb], Yb = m.mesh.Y[nb], Pb = m.P[nb];
+        const double A2 = (Yc - Ya) * (Xb - Xa) - (Ya - Yb) * (Xa - Xc);
+        Sa += A2;
+        Sx -= kxx * ((Ya - Yb) * Pc + (Yb - Yc) * Pa + (Yc - Ya) * Pb);
+        double by = (Xb - Xa) * Pc + (Xc - Xb) * Pa + (Xa - Xc) * Pb;
+        if (m.ctl.IFLOW != 0) by = by + A2;
+        Sy -= kyy * by;
+    }
+    return {Sx / Sa, Sy / Sa};
+}
+
+TEST(Velocities, SameArithmeticAsTheWrittenSums) {
+    for (int velc : {1, 2}) {
+        for (int iflow : {0, 2}) {
+            Model m = model(iflow, velc, 2.7, 0.31);
+            m.ctl.ITABLE = 0;
+            m.mat.PHTAB[1] = {{0.13, 0.41}, {-2.9, 0.0}};
+            m.mat.KRTAB[1] = {{0.13, 0.41}, {0.0, 1.0}};
+            m.mat.CAPTAB[1] = {{0.13, 0.41}, {0.1, 0.0}};
+            // an uneven mesh and heads on both sides of zero
+            for (int i = 1; i <= m.mesh.NUMNP; ++i) {
+                m.mesh.X[i] += 0.037 * ((i * 7) % 5);
+                m.mesh.Y[i] -= 0.029 * ((i * 3) % 4);
+                m.P[i] = 0.7 - 0.43 * m.mesh.X[i] + 0.9 * std::sin(1.7 * i);
+            }
+            std::vector<double> VX, VY;
+            compute_velocities(m.mesh, m.mat, m.ctl, m.P, VX, VY);
+            for (int e = 1; e <= m.mesh.NUMEL; ++e) {
+                const auto [vx, vy] = literal_velocity(m, e);
+                EXPECT_EQ(VX[e], vx) << "VELC " << velc << " IFLOW " << iflow << " element " << e;
+                EXPECT_EQ(VY[e], vy) << "VELC " << velc << " IFLOW " << iflow << " element " << e;
+            }
+        }
     }
 }
 
