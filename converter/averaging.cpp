@@ -6,10 +6,11 @@ namespace conv {
 
 namespace {
 
-void reset(int NUMNP, NodeVelocity& nv) {
-    nv.VXN.assign(NUMNP + 1, 0.0);
-    nv.VYN.assign(NUMNP + 1, 0.0);
-    nv.NC.assign(NUMNP + 1, 0);
+// Sized like the node coordinates, which reach every corner number.
+void reset(const results::Header& h, NodeVelocity& nv) {
+    nv.VXN.assign(h.X.size(), 0.0);
+    nv.VYN.assign(h.X.size(), 0.0);
+    nv.NC.assign(h.X.size(), 0);
 }
 
 void add(NodeVelocity& nv, int n, double vx, double vy) {
@@ -30,7 +31,7 @@ void divide(int NUMNP, NodeVelocity& nv) {
 } // namespace
 
 void average_active(const results::Header& h, const results::Step& s, NodeVelocity& nv) {
-    reset(h.NUMNP, nv);
+    reset(h, nv);
     for (int e = 1; e <= h.NUMEL; ++e) {
         const auto& k = h.KX[e];
         if (k[4] <= 0) continue;
@@ -41,7 +42,7 @@ void average_active(const results::Header& h, const results::Step& s, NodeVeloci
 }
 
 void average_femap(const results::Header& h, const results::Step& s, NodeVelocity& nv) {
-    reset(h.NUMNP, nv);
+    reset(h, nv);
     for (int e = 1; e <= h.NUMEL; ++e) {
         const auto& k = h.KX[e];
         for (int c = 0; c < 4; ++c) {

@@ -6,25 +6,44 @@
 #include "converter/selection.hpp"
 #include "converter/tecplot.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace conv {
 
 namespace {
 
-// Corner numbers index the node arrays of every target: one outside 0..NUMNP
-// would read or write past them, so the file is refused before any step.
-void check_corners(const results::Header& h, const std::string& name) {
+// The model is held in arrays of this many nodes; a larger NUMNP widens them.
+constexpr int kNodeCapacity = 444444;
+
+// The highest node number the node arrays must reach. A run that the mesh
+// check stopped leaves its corners in the header, including numbers above
+// NUMNP; those index entries beyond the listed nodes, whose coordinates and
+// values are 0, as in fixed arrays of the stated capacity. A corner below 0
+// or beyond that capacity has no entry at all, so the file is refused before
+// any step.
+int node_extent(const results::Header& h, const std::string& name) {
+    const int limit = std::max(h.NUMNP, kNodeCapacity);
+    int top = h.NUMNP;
     for (int e = 1; e <= h.NUMEL; ++e) {
         for (int c = 0; c < 4; ++c) {
             const int n = h.KX[e][c];
-            if (n < 0 || n > h.NUMNP) {
+            if (n < 0 || n > limit) {
                 throw rec::InputError(name + ": element " + std::to_string(e) + " corner " +
                                       std::to_string(c + 1) + " is node " + std::to_string(n) +
-                                      ", outside 0.." + std::to_string(h.NUMNP) + " (NUMNP)");
+                                      ", outside 0.." + std::to_string(limit));
             }
+            top = std::max(top, n);
         }
     }
+    return top;
+}
+
+// Node values beyond NUMNP read as 0 (see node_extent).
+void pad_nodes(results::Step& s, std::size_t size) {
+    s.KODE.resize(size, 0);
+    s.P.resize(size, 0.0);
+    s.Q.resize(size, 0.0);
 }
 
 void write_selected(Target& t, const results::Header& h, const results::Step& s) {
@@ -72,6 +91,7 @@ int convert_steps(results::Reader& r, const results::Header& h, int NSEL, Target
     int count = 0;
     while (results::read_step(r, s)) {
         ++count;
+        pad_nodes(s, h.X.size());
         if (t.ITRANS == kInterp) write_points(t.out, h, s, t.points);
         // Only NSEL = 0 needs to know whether this triple is the last one.
         const bool last = NSEL == 0 && results::at_end(r);
@@ -90,8 +110,10 @@ void run_converter(rec::InFile& console, rec::OutChannel& con) {
     greet(c);
     const std::string name = choose_results_file(c);
     results::Reader reader = results::open(name);
-    const results::Header h = results::read_header(reader);
-    check_corners(h, name);
+    results::Header h = results::read_header(reader);
+    const auto nodes = static_cast<std::size_t>(node_extent(h, name)) + 1;
+    h.X.resize(nodes, 0.0);
+    h.Y.resize(nodes, 0.0);
     confirm_model(c, h);
     Target t;
     t.ITRANS = menu_to_itrans(ask_target(c, t.IHEAD));
