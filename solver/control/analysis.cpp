@@ -2,6 +2,7 @@
 
 #include "solver/control/iteration.hpp"
 #include "solver/control/listing.hpp"
+#include "solver/control/singular.hpp"
 #include "solver/control/time_advance.hpp"
 #include "solver/input/boundary_input.hpp"
 #include "solver/input/control_records.hpp"
@@ -143,6 +144,8 @@ Next decide(Channels& ch, Model& m, RunState& rs) {
     case Advance::PrintTimesExhausted:
         write_status(ch, true);
         throw rec::StopCode{9999};
+    case Advance::Stalled:
+        throw AnalysisError(stalled_time_message(rs.TIME, rs.DT, m.c.TMAX));
     }
     return Next::StageEnd;
 }

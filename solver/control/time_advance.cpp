@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace seep {
 namespace {
@@ -46,9 +47,20 @@ Advance advance_time(const Controls& c, bool nonlinear, RunState& rs) {
         rs.DT = c.TMAX - rs.TIME;
         t = c.TMAX;
     }
+    // A DMUL below 1 may shrink the step until TIME + DT rounds to TIME; the
+    // stage would then never reach TMAX.
+    if (!(t > rs.TIME)) return Advance::Stalled;
     rs.TIME = t;
     rs.RECUL = 0;
     return Advance::NextStep;
+}
+
+std::string stalled_time_message(double TIME, double DT, double TMAX) {
+    std::ostringstream o;
+    o.precision(10);
+    o << "time step " << DT << " no longer moves TIME = " << TIME << " on towards TMAX = " << TMAX
+      << " (the multiply factor DMUL shrinks the step)";
+    return o.str();
 }
 
 } // namespace seep

@@ -108,5 +108,20 @@ TEST(TimeAdvance, StepWithinFifthOfDtOfTmaxIsCutToTmax) {
     EXPECT_DOUBLE_EQ(rs.DT, 3.1 - 2.0);
 }
 
+TEST(TimeAdvance, StepShrunkBelowTheSpacingOfTimeStallsInsteadOfLooping) {
+    Controls c;
+    c.DMUL = 0.5;
+    c.DTMAX = 2;
+    c.TMAX = 10;
+    RunState rs;
+    rs.DT = 1;
+    rs.TIME = 1;
+    rs.ISTEP = 1;
+    Advance a = Advance::NextStep;
+    for (int step = 0; step < 200 && a == Advance::NextStep; ++step) a = advance_time(c, false, rs);
+    EXPECT_EQ(a, Advance::Stalled);
+    EXPECT_LE(rs.TIME, 2.0);
+}
+
 } // namespace
 } // namespace seep
