@@ -1,5 +1,5 @@
 // Confined (linear) runs against closed-form solutions.
-#include "tests/support/input_builder.hpp"
+#include "tests/support/solved_run.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +10,8 @@ namespace {
 
 const double kPi = 3.141592653589793;
 
-struct Solved {
-    ProgramRun run;
-    results::Header header;
-    std::vector<results::Step> steps;
-    std::string dir;
-};
-
 Solved solve(const Input& in, const std::string& tag) {
-    Solved s;
-    s.dir = make_dir(tag);
-    write_file(s.dir + "/WORK.LST", work_list());
-    write_file(s.dir + "/IN.DAT", in.text());
-    s.run = run_in(s.dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
-    if (file_exists(s.dir + "/RESULT.BIN")) s.steps = read_steps(s.dir + "/RESULT.BIN", s.header);
-    return s;
+    return solve_with(SEEPLINE_SOLVER, in, tag);
 }
 
 // A strip of nx columns over [0, L] and two rows over [0, 1].

@@ -1,5 +1,5 @@
 // Unconfined and unsaturated runs: free surface, seepage faces, infiltration.
-#include "tests/support/input_builder.hpp"
+#include "tests/support/solved_run.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,30 +8,8 @@
 namespace e2e {
 namespace {
 
-struct Solved {
-    ProgramRun run;
-    results::Header header;
-    std::vector<results::Step> steps;
-    std::string dir;
-};
-
 Solved solve(const Input& in, const std::string& tag) {
-    Solved s;
-    s.dir = make_dir(tag);
-    write_file(s.dir + "/WORK.LST", work_list());
-    write_file(s.dir + "/IN.DAT", in.text());
-    s.run = run_in(s.dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
-    if (file_exists(s.dir + "/RESULT.BIN")) s.steps = read_steps(s.dir + "/RESULT.BIN", s.header);
-    return s;
-}
-
-Grid grid(int nx, double L, int ny, double H) {
-    Grid g;
-    g.nx = nx;
-    g.ny = ny;
-    for (int i = 0; i < nx; ++i) g.x.push_back(L * i / (nx - 1));
-    for (int j = 0; j < ny; ++j) g.y.push_back(H * j / (ny - 1));
-    return g;
+    return solve_with(SEEPLINE_SOLVER, in, tag);
 }
 
 // A steep but smooth retention curve: (moisture content, suction) and
@@ -81,7 +59,7 @@ Input dam(const Grid& g, double H1, double H2, int nsolv) {
 
 TEST(Unconfined, DamDischargeMatchesTheDupuitFormula) {
     const double L = 10, H1 = 10, H2 = 2;
-    const Grid g = grid(21, L, 25, 12);
+    const Grid g = uniform_grid(21, L, 25, 12);
     const double exact = (H1 * H1 - H2 * H2) / (2 * L);
     for (int nsolv : {0, 1}) {
         const Solved s = solve(dam(g, H1, H2, nsolv), "dam");

@@ -2,7 +2,7 @@
 // Helpers shared by the nonlinear end-to-end tests: a solved run with its
 // files, small meshes, a soil with steep characteristic tables, and readers
 // for values that only the listing shows.
-#include "tests/support/input_builder.hpp"
+#include "tests/support/solved_run.hpp"
 
 #include <cstdlib>
 #include <string>
@@ -10,33 +10,12 @@
 
 namespace e2e::nl {
 
-struct Solved {
-    ProgramRun run;
-    results::Header header;
-    std::vector<results::Step> steps;
-    std::string dir;
-    std::string file(const std::string& name) const { return read_file(dir + "/" + name); }
-    std::string listing() const { return file("OUT.PRN"); }
-    std::string status() const { return file("fort.110"); }
-};
-
 inline Solved solve(const Input& in, const std::string& tag) {
-    Solved s;
-    s.dir = make_dir(tag);
-    write_file(s.dir + "/WORK.LST", work_list());
-    write_file(s.dir + "/IN.DAT", in.text());
-    s.run = run_in(s.dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
-    if (file_exists(s.dir + "/RESULT.BIN")) s.steps = read_steps(s.dir + "/RESULT.BIN", s.header);
-    return s;
+    return solve_with(SEEPLINE_SOLVER, in, tag);
 }
 
 inline Grid grid(int nx, double L, int ny, double H, double x0 = 0.0) {
-    Grid g;
-    g.nx = nx;
-    g.ny = ny;
-    for (int i = 0; i < nx; ++i) g.x.push_back(x0 + (nx == 1 ? 0.0 : L * i / (nx - 1)));
-    for (int j = 0; j < ny; ++j) g.y.push_back(H * j / (ny - 1));
-    return g;
+    return uniform_grid(nx, L, ny, H, x0);
 }
 
 // A sandy soil: saturated at 0.40, residual 0.05; the conductivity falls
