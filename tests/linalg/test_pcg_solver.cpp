@@ -159,9 +159,11 @@ TEST(PcgSolver, IterationLimitStopsWith999AndNothingInTheList) {
     EXPECT_EQ(ch.text8(), "");
 }
 
-TEST(PcgSolver, ProgressEveryHundredIterations) {
-    // A chain held at one end never meets a negative tolerance.
-    const int N = 300;
+namespace {
+
+// A chain of N nodes, tied to zero beyond node 1 and loaded at node N; CG
+// needs about N iterations on it.
+EquationStore chain_store(int N) {
     EquationStore s;
     s.NSOLV = 1;
     s.NUMNP = N;
@@ -183,6 +185,15 @@ TEST(PcgSolver, ProgressEveryHundredIterations) {
     s.RHS.assign(N + 1, 0.0);
     s.RHS[N] = 1.0;
     s.CAP.assign(N + 1, 0.0);
+    return s;
+}
+
+} // namespace
+
+TEST(PcgSolver, ProgressEveryHundredIterations) {
+    // A chain held at one end never meets a negative tolerance.
+    const int N = 300;
+    EquationStore s = chain_store(N);
     std::vector<int> KODE(N + 1, 0);
     std::vector<double> P(N + 1, 1.0);
     Channels ch("progress");
@@ -208,6 +219,48 @@ TEST(PcgSolver, ProgressEveryHundredIterations) {
     EXPECT_EQ(lines[0].rfind(head(100), 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind(head(200), 0), 0u) << lines[1];
     EXPECT_EQ(lines[2], " *** FAILURE TO CONVERGENCE IN SOLVER -- ITMAX =  250");
+}
+
+// The progress line is written before the tests, so a solve that converges on
+// its hundredth iteration writes both lines, in that order, on the console.
+TEST(PcgSolver, ConvergenceOnTheHundredthIterationWritesProgressThenSuccess) {
+    const int N = 300;
+    std::vector<int> KODE(N + 1, 0);
+    // One above the solution P(i) = i everywhere: from this start EPSX of
+    // iteration 100 is smaller than that of every earlier iteration.
+    std::vector<double> start(N + 1, 0.0);
+    for (int i = 1; i <= N; ++i) start[i] = i + 1.0;
+    // The EPSX of iteration 100, as the progress line of a run stopped there shows it.
+    double epsx100 = 0.0;
+    {
+        EquationStore s = chain_store(N);
+        std::vector<double> P = start;
+        Channels ch("hundred_probe");
+        seep::PcgWork work;
+        EXPECT_THROW(seep::solve_pcg(s, KODE, P, -1.0, 100, ch.u20, ch.u8, work), rec::StopCode);
+        const std::string text = ch.text20();
+        const auto at = text.find("EPSX = ");
+        ASSERT_NE(at, std::string::npos) << text;
+        epsx100 = std::stod(text.substr(at + 7));
+    }
+    EquationStore s = chain_store(N);
+    std::vector<double> P = start;
+    Channels ch("hundred");
+    seep::PcgWork work;
+    // a hair above, in case the free form rounds; iteration 99 is well above
+    const double tol = epsx100 * (1.0 + 1e-9);
+    ASSERT_EQ(seep::solve_pcg(s, KODE, P, tol, 5LL * N, ch.u20, ch.u8, work), 100);
+    std::string progress = rec::format_free({100LL, "    EPSX = ", epsx100});
+    const rec::Layout success = rec::parse_layout(
+        "\" *** SUCCESS TO CONVERGENCE IN SOLVER -- IT =\",I5,\"    EPSX=\",D15.7");
+    const auto dir = linalg_test::scratch_dir("hundred_expected");
+    {
+        rec::OutChannel out = rec::open_out(8, (dir / "u8").string());
+        rec::write(out, success, {100LL, epsx100});
+    }
+    const std::string line = linalg_test::slurp(dir / "u8");
+    EXPECT_EQ(ch.text20(), progress + line);
+    EXPECT_EQ(ch.text8(), line);
 }
 
 TEST(PcgSolver, TinyCoefficientsOfFreeRowsAreCleaned) {
