@@ -12,9 +12,11 @@ int main() {
     } catch (const rec::StopCode& stop) {
         rec::OutChannel con = rec::console_out();
         rec::write_free(con, {stop.code});
-        return stop.code;
+        return rec::exit_status(stop);
     } catch (const rec::PlainStop&) {
-        return 0;
+        // The solver's one plain stop refuses a run whose matrix cannot go to
+        // the scratch files; like MEMORY OVER it tells scripts nothing ran.
+        return 1;
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "seepage_solver: %s\n", e.what());

@@ -121,6 +121,19 @@ TEST(StartUp, LineThirteenAloneEnlargesPoolD) {
     }
 }
 
+TEST(StartUp, ScratchCopiesOfTooManyNodesAreRefusedWithStatusOne) {
+    Input in = big_declared_model();
+    in.NUMNP = 8193;
+    in.INCOR = 0;
+    const std::string dir = make_dir("outer_disk");
+    write_file(dir + "/WORK.LST", work_list());
+    write_file(dir + "/IN.DAT", in.text());
+    const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find(" YOU CANNOT USE OUTER DISK SYSTEM\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(kReport), std::string::npos) << r.out;
+}
+
 TEST(StartUp, LongInputNameOpensItsFirstTwentyCharacters) {
     const std::string dir = make_dir("name");
     write_file(dir + "/WORK.LST", work_list());
