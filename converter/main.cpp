@@ -13,7 +13,7 @@ int main() {
     } catch (const rec::StopCode& stop) {
         rec::write_free(con, {stop.code});
         rec::flush(con);
-        return stop.code;
+        return rec::exit_status(stop);
     } catch (const rec::PlainStop&) {
         return 0;
     } catch (const rec::InputError& e) {

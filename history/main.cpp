@@ -14,7 +14,7 @@ int main() {
         return 2;
     } catch (const rec::StopCode& s) {
         rec::write_free(out, {s.code});
-        return s.code;
+        return rec::exit_status(s);
     } catch (const rec::PlainStop&) {
         return 0;
     }

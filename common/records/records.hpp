@@ -55,10 +55,19 @@ struct InputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// STOP with a code: the code is written on the console and is the exit status.
+// STOP with a code: the code is written on the console and gives the exit
+// status.
 struct StopCode {
     int code;
 };
+
+// Every stop code ends a run that did not do its work, so the exit status is
+// never 0: the code's low byte (what the system keeps of it), or 1 where that
+// byte is 0 (the code 0 of a neighbour list overflow).
+inline int exit_status(const StopCode& stop) {
+    const int low = stop.code & 0xff;
+    return low == 0 ? 1 : low;
+}
 
 // A plain STOP: nothing is written, exit status 0.
 struct PlainStop {};

@@ -90,3 +90,12 @@ TEST_F(Channels, WrittenFileReadsBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StopCodes, ExitStatusKeepsTheLowByteAndIsNeverZero) {
+    const int cases[][2] = {{0, 1}, {256, 1}, {999, 231}, {1111, 87}, {9999, 15}, {3, 3}};
+    for (const auto& c : cases) EXPECT_EQ(rec::exit_status(rec::StopCode{c[0]}), c[1]) << c[0];
+}
+
+} // namespace
