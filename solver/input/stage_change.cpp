@@ -1,5 +1,6 @@
 #include "solver/input/stage_change.hpp"
 
+#include "common/records/edit_in.hpp"
 #include "solver/input/control_records.hpp"
 #include "solver/input/input_checks.hpp"
 
@@ -24,6 +25,23 @@ void read_new_faces(rec::InFile& in, const Mesh& m, Boundaries& b, int NSF) {
         b.SFVAL[i] = f.r(1);
         b.SFCOUNT[i] = 1;
     }
+}
+
+// The heads and fluxes of block A are Ew.3 fields: digits alone carry three
+// implied decimals, but a number written with an exponent means what it
+// says, so 15E2 is 1500 here and not 1.5.
+double block_a_real(const rec::InFile& in, const rec::Field& f) {
+    std::string packed;
+    for (const char ch : f.text)
+        if (ch != ' ') packed += ch;
+    if (packed.find('.') != std::string::npos) return f.r;
+    std::size_t i = !packed.empty() && (packed[0] == '+' || packed[0] == '-') ? 1 : 0;
+    while (i < packed.size() && packed[i] >= '0' && packed[i] <= '9') ++i;
+    if (i == packed.size()) return f.r; // no exponent: the implied decimals stand
+    double v = 0.0;
+    if (rec::parse_real_field(f.text, 0, v) != rec::ParseStatus::Ok)
+        rec::reject(in, f, shown(f) + " is out of range");
+    return v;
 }
 
 // Block B lists: a header block is written after each record.
@@ -61,8 +79,8 @@ void read_block_a(rec::InFile& in, const Controls& c, const Mesh& m, Boundaries&
         require_node(in, f[0], m.NUMNP, "node number");
         const int N = f.i(0);
         s.KODE[N] = f.i(1);
-        s.Q[N] = f.r(3);
-        double h = f.r(2);
+        s.Q[N] = block_a_real(in, f[3]);
+        double h = block_a_real(in, f[2]);
         write_both(u20, u8, kNodeEcho, {N, s.KODE[N], h, s.Q[N]});
         h = h - c.IHEAD * m.Y[N];
         s.P1[N] = s.P[N] = h;

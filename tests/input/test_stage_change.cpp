@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace seep {
 namespace {
 
@@ -64,6 +66,36 @@ TEST(BlockA, ImpliedDecimalsTotalHeadAndEchoToBothChannels) {
          "         4        -1   0.500000E+01   0.250000E-01"});
     EXPECT_EQ(u20.text(), echo);
     EXPECT_EQ(u8.text(), echo);
+}
+
+// Only digits without a point carry the three implied decimals; a point or
+// an exponent gives the number as written.
+TEST(BlockA, HeadAndFluxFieldsWithPointOrExponentAreTakenAsWritten) {
+    const struct {
+        const char* field;
+        double value;
+    } cases[] = {
+        {"1500", 1.5},     {"-25", -0.025},  {"1500.", 1500.0}, {"15E2", 1500.0},
+        {"15e+2", 1500.0}, {"15D2", 1500.0}, {"15+2", 1500.0},  {"25E-3", 0.025},
+        {"1.5E3", 1500.0}, {"-4E0", -4.0},   {"", 0.0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.field);
+        Scratch sc;
+        Captured u20(sc, 20, "u20"), u8(sc, 8, "u8");
+        Model x;
+        std::string deck = "    1    0\n         2         1";
+        for (int field = 0; field < 2; ++field) {
+            deck.append(10 - std::strlen(k.field), ' ');
+            deck.append(k.field);
+        }
+        deck.append("\n");
+        rec::InFile in = sc.input(deck);
+        int nsf = 0;
+        read_block_a(in, x.c, x.m, x.b, x.s, nsf, u20.ch, u8.ch);
+        EXPECT_EQ(x.s.P1[2], k.value);
+        EXPECT_EQ(x.s.Q[2], k.value);
+    }
 }
 
 TEST(BlockA, NothingToChangeReadsOneLine) {
