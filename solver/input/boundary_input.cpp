@@ -120,6 +120,8 @@ void read_well(rec::InFile& in, const Controls& c, Boundaries& b, NodalState& s)
         rec::reject(in, w[0],
                     "radius of the well RW " + shown(w[0]) +
                         " must exceed the radius of the tubing RT " + shown(w[1]));
+    if (w.r(1) < 0.0)
+        rec::reject(in, w[1], "radius of the tubing RT " + shown(w[1]) + " is negative");
     b.RW = w.r(0);
     b.RT = w.r(1);
     b.QW = w.r(2);

@@ -221,6 +221,14 @@ std::vector<Case> cases() {
          },
          boundaries, "         2\n       0.1       0.1        1.        2.\n",
          "model.dat line 2, columns 1-10 (F10.0)", "RW 0.1"},
+        {"negative tubing radius",
+         [](Model& x) {
+             x.c.NWL1 = 1;
+             x.c.IWBOT = 1;
+             x.c.IWTOP = 3;
+         },
+         boundaries, "         2\n        1.       -2.        1.        2.\n",
+         "model.dat line 2, columns 11-20 (F10.0)", "RT -2. is negative"},
         {"print-out times going back", [](Model& x) { x.c.NT = 3; }, times,
          "        1.        1.        1.        5.      0.01\n        1.        3.        2.\n",
          "model.dat line 2, columns 21-30 (F10.0)", "print-out time 2."},
