@@ -45,6 +45,47 @@ double row_product(const EquationStore& s, int i, const std::vector<double>& P1)
     return sum;
 }
 
+// The row products of rows i .. i+3 of the band store, each summed in the
+// order of row_product: four independent sums keep the adder busy where one
+// long chain of dependent additions would wait on each.
+void four_band_products(const EquationStore& s, int i, const std::vector<double>& P1, double* KP) {
+    const double* A = s.AMAT.data();
+    const double* p = P1.data();
+    const int M = s.MBAND;
+    double sum[4];
+    for (int r = 0; r < 4; ++r) sum[r] = A[band_word(s, i + r, 0)] * p[i + r];
+    if (i >= M && i + 3 + (M - 1) <= s.NUMNP) {
+        // Rows whose whole band lies inside the store: no bounds to test.
+        const double* row = A + band_word(s, i, 0);
+        const long long up = M, down = M - 1; // steps to the next row, to the row above's word
+        for (int k = 1; k < M; ++k) {
+            const long long lo = -k * down;
+            for (int r = 0; r < 4; ++r) {
+                sum[r] += row[r * up + k] * p[i + r + k];
+                sum[r] += row[r * up + lo] * p[i + r - k];
+            }
+        }
+    } else {
+        for (int k = 1; k < M; ++k) {
+            for (int r = 0; r < 4; ++r) {
+                const int n = i + r;
+                if (n + k <= s.NUMNP) sum[r] += A[band_word(s, n, k)] * p[n + k];
+                if (n - k >= 1) sum[r] += A[band_word(s, n - k, k)] * p[n - k];
+            }
+        }
+    }
+    for (int r = 0; r < 4; ++r) KP[i + r] = sum[r];
+}
+
+// K P1 for every row, taken before any diagonal receives its capacity term.
+void row_products(const EquationStore& s, const std::vector<double>& P1, std::vector<double>& KP) {
+    KP.assign(static_cast<std::size_t>(s.NUMNP) + 1, 0.0);
+    int i = 1;
+    if (s.NSOLV != 1)
+        for (; i + 3 <= s.NUMNP; i += 4) four_band_products(s, i, P1, KP.data());
+    for (; i <= s.NUMNP; ++i) KP[i] = row_product(s, i, P1);
+}
+
 long long diagonal_word(const EquationStore& s, int i) {
     return s.NSOLV == 1 ? s.IS[i] : band_word(s, i, 0);
 }
@@ -76,13 +117,14 @@ void apply_time_weighting(EquationStore& s, const Materials& mat, const Controls
     // 0/0, leaves it out and so stays finite.
     const bool capacity = sw.s != 0.0;
     const bool capacity_term = capacity || DT != 0.0;
+    std::vector<double> KP;
+    if (crank_nicolson) row_products(s, state.P1, KP);
     for (int i = 1; i <= s.NUMNP; ++i) {
         const double G = s.RHS[i];
         double b = capacity_term
                        ? sw.w * (state.Q[i] * mat.CONS2 - G + sw.s * s.CAP[i] * state.P1[i] / DT)
                        : sw.w * (state.Q[i] * mat.CONS2 - G);
-        // row i's diagonal has not yet received its capacity term here
-        if (crank_nicolson) b -= row_product(s, i, state.P1);
+        if (crank_nicolson) b -= KP[i];
         s.RHS[i] = b;
         if (capacity) s.AMAT[diagonal_word(s, i)] += sw.w * sw.s * s.CAP[i] / DT;
     }

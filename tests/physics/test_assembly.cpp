@@ -199,6 +199,34 @@ TEST(Assembly, BandAndCompressedRowsGiveTheSameRightHandSide) {
     }
 }
 
+// The Crank-Nicolson row products of a band store, bit for bit the literal
+// sums in store order, on a strip long enough for rows near both ends and
+// rows whose whole band lies inside the store.
+TEST(Assembly, CrankNicolsonBandRowProductsFollowTheStoreOrderExactly) {
+    for (int nz : {3, 4}) {
+        Mesh mesh = testing::grid(13, nz, 0.7, 0.3);
+        Materials mat = testing::materials(1, 2.0, 0.5, 0.4, 1e-3);
+        Controls ctl = testing::controls(mesh, 2, 1);
+        ctl.ITHETA = 0;
+        NodalState st = testing::state(mesh.NUMNP);
+        for (int i = 1; i <= mesh.NUMNP; ++i) st.P1[i] = std::sin(1.7 * i) * 3.0 + 0.1 * i;
+        EquationStore s = conductance({mesh, mat, ctl, st}, testing::band_store(mesh));
+        const EquationStore K = s;
+        const double DT = 0.3;
+        apply_time_weighting(s, mat, ctl, st, 2, DT);
+        const auto word = [&K](int i, int k) { return K.AMAT[band_word(K, i, k)]; };
+        for (int i = 1; i <= mesh.NUMNP; ++i) {
+            double KP1 = word(i, 0) * st.P1[i];
+            for (int k = 1; k < K.MBAND; ++k) {
+                if (i + k <= K.NUMNP) KP1 += word(i, k) * st.P1[i + k];
+                if (i - k >= 1) KP1 += word(i - k, k) * st.P1[i - k];
+            }
+            const double b = 2.0 * (st.Q[i] * mat.CONS2 - K.RHS[i] + K.CAP[i] * st.P1[i] / DT);
+            EXPECT_EQ(s.RHS[i], b - KP1) << "rows of " << nz << ", node " << i;
+        }
+    }
+}
+
 TEST(Assembly, CrankNicolsonRowWithZeroOldHeadsIsTwiceTheSteadyRow) {
     Model m = model();
     std::fill(m.st.P1.begin(), m.st.P1.end(), 0.0);
