@@ -134,10 +134,11 @@ void read_table_sizes(rec::InFile& in, Controls& c) {
     }
 }
 
-void check_time_control(const rec::InFile& in, const rec::Fields& f, int KSTAGE) {
-    if (KSTAGE == 1) return; // steady steps only: the time control is not used
-    // A step of 0 never moves time on; a TMAX below the first step's end
-    // sends the time advance backwards.
+namespace {
+
+// In a run with nonsteady steps a step of 0 never moves time on, and a TMAX
+// below the first step's end sends the time advance backwards.
+void check_time_control(const rec::InFile& in, const rec::Fields& f) {
     const char* names[] = {"DT", "DTMAX", "DMUL"};
     for (std::size_t k = 0; k < 3; ++k)
         if (!(f.r(k) > 0.0))
@@ -150,16 +151,22 @@ void check_time_control(const rec::InFile& in, const rec::Fields& f, int KSTAGE)
                         ": the first nonsteady step would end beyond the final time");
 }
 
-void read_time_record(rec::InFile& in, Controls& c, rec::OutChannel& con) {
-    static const rec::Layout kTime = rec::parse_layout("6F10.0, I5");
-    static const rec::Layout kTimes = rec::parse_layout("7F10.0");
-    rec::Fields f = rec::read(in, kTime, 7);
-    check_time_control(in, f, c.KSTAGE);
+} // namespace
+
+void take_time_control(const rec::InFile& in, const rec::Fields& f, Controls& c) {
+    if (c.KSTAGE != 1) check_time_control(in, f); // steady runs never use it
     c.DT = f.r(0);
     c.DTMAX = f.r(1);
     c.DMUL = f.r(2);
     c.TMAX = f.r(3);
     c.TOL = f.r(4);
+}
+
+void read_time_record(rec::InFile& in, Controls& c, rec::OutChannel& con) {
+    static const rec::Layout kTime = rec::parse_layout("6F10.0, I5");
+    static const rec::Layout kTimes = rec::parse_layout("7F10.0");
+    rec::Fields f = rec::read(in, kTime, 7);
+    take_time_control(in, f, c);
     c.PCGTOL = f.r(5) <= 0.0 ? 1.0E-8 : f.r(5);
     const long long factor = f.l(6) <= 0 ? 5 : f.l(6);
     c.PCGFAC = factor * c.NUMNP;

@@ -21,11 +21,12 @@ void read_table_sizes(rec::InFile& in, Controls& c);
 // (PCGFAC is stored as the iteration limit, factor x NUMNP).
 void read_time_record(rec::InFile& in, Controls& c, rec::OutChannel& con);
 
-// Rejects a time control under which the time advance could never reach
-// TMAX: in a run with nonsteady steps (KSTAGE other than 1) DT, DTMAX and DMUL
-// must be above 0 and TMAX at least DT. `f` holds DT, DTMAX, DMUL, TMAX as
-// read (the time record or the one of a stage change).
-void check_time_control(const rec::InFile& in, const rec::Fields& f, int KSTAGE);
+// Takes DT, DTMAX, DMUL, TMAX and TOL from the first five fields of `f` (the
+// time record or the one of a stage change), after rejecting a time control
+// under which the time advance could never reach TMAX: in a run with
+// nonsteady steps (KSTAGE other than 1) DT, DTMAX and DMUL must be above 0
+// and TMAX at least DT.
+void take_time_control(const rec::InFile& in, const rec::Fields& f, Controls& c);
 
 // Flow type, problem type, regime, header block, OMEGA, time block and
 // print-out times. IFLOW 3 is stored as 1 once its flow-type line is out.

@@ -137,12 +137,7 @@ void read_block_b(rec::InFile& in, Controls& c, Mesh& m, NodalState& s, rec::Out
         rec::write(u8, kMatl, {f.i(0), f.i(1)});
     });
     rec::Fields t = rec::read(in, kTime, 5);
-    check_time_control(in, t, c.KSTAGE);
-    c.DT = t.r(0);
-    c.DTMAX = t.r(1);
-    c.DMUL = t.r(2);
-    c.TMAX = t.r(3);
-    c.TOL = t.r(4);
+    take_time_control(in, t, c);
     rec::write(u8, kTimeEcho, {c.DT, c.DTMAX, c.DMUL, c.TMAX, c.TOL});
 }
 
