@@ -4,6 +4,8 @@
 // for values that only the listing shows.
 #include "tests/support/solved_run.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -103,6 +105,21 @@ inline std::vector<std::string> lines_of(const std::string& text) {
         at = stop + 1;
     }
     return out;
+}
+
+// A seepage-face node is either open (code 2, held at head 0, water
+// leaving) or closed (code -2, no flow, unsaturated); returns whether it is
+// open.
+inline bool face_is_open(const results::Step& st, int n) {
+    if (st.KODE[n] == 2) {
+        EXPECT_EQ(st.P[n], 0.0) << "node " << n << " time " << st.TIME;
+        EXPECT_LT(st.Q[n], 0.0);
+        return true;
+    }
+    EXPECT_EQ(st.KODE[n], -2) << "node " << n << " time " << st.TIME;
+    EXPECT_EQ(st.Q[n], 0.0);
+    EXPECT_LT(st.P[n], 0.0);
+    return false;
 }
 
 } // namespace e2e::nl
