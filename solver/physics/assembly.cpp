@@ -45,33 +45,22 @@ double row_product(const EquationStore& s, int i, const std::vector<double>& P1)
     return sum;
 }
 
-// The row products of rows i .. i+3 of the band store, each summed in the
-// order of row_product: four independent sums keep the adder busy where one
-// long chain of dependent additions would wait on each.
+// The row products of rows i .. i+3 of a band store whose whole bands lie
+// inside the store, each summed in the order of row_product: four
+// independent sums keep the adder busy where one long chain of dependent
+// additions would wait on each, and no bounds need testing.
 void four_band_products(const EquationStore& s, int i, const std::vector<double>& P1, double* KP) {
-    const double* A = s.AMAT.data();
     const double* p = P1.data();
     const int M = s.MBAND;
+    const double* row = s.AMAT.data() + band_word(s, i, 0);
+    const long long up = M, down = M - 1; // steps to the next row, to the row above's word
     double sum[4];
-    for (int r = 0; r < 4; ++r) sum[r] = A[band_word(s, i + r, 0)] * p[i + r];
-    if (i >= M && i + 3 + (M - 1) <= s.NUMNP) {
-        // Rows whose whole band lies inside the store: no bounds to test.
-        const double* row = A + band_word(s, i, 0);
-        const long long up = M, down = M - 1; // steps to the next row, to the row above's word
-        for (int k = 1; k < M; ++k) {
-            const long long lo = -k * down;
-            for (int r = 0; r < 4; ++r) {
-                sum[r] += row[r * up + k] * p[i + r + k];
-                sum[r] += row[r * up + lo] * p[i + r - k];
-            }
-        }
-    } else {
-        for (int k = 1; k < M; ++k) {
-            for (int r = 0; r < 4; ++r) {
-                const int n = i + r;
-                if (n + k <= s.NUMNP) sum[r] += A[band_word(s, n, k)] * p[n + k];
-                if (n - k >= 1) sum[r] += A[band_word(s, n - k, k)] * p[n - k];
-            }
+    for (int r = 0; r < 4; ++r) sum[r] = row[r * up] * p[i + r];
+    for (int k = 1; k < M; ++k) {
+        const long long lo = -k * down;
+        for (int r = 0; r < 4; ++r) {
+            sum[r] += row[r * up + k] * p[i + r + k];
+            sum[r] += row[r * up + lo] * p[i + r - k];
         }
     }
     for (int r = 0; r < 4; ++r) KP[i + r] = sum[r];
@@ -80,10 +69,16 @@ void four_band_products(const EquationStore& s, int i, const std::vector<double>
 // K P1 for every row, taken before any diagonal receives its capacity term.
 void row_products(const EquationStore& s, const std::vector<double>& P1, std::vector<double>& KP) {
     KP.assign(static_cast<std::size_t>(s.NUMNP) + 1, 0.0);
-    int i = 1;
-    if (s.NSOLV != 1)
-        for (; i + 3 <= s.NUMNP; i += 4) four_band_products(s, i, P1, KP.data());
-    for (; i <= s.NUMNP; ++i) KP[i] = row_product(s, i, P1);
+    const bool band = s.NSOLV != 1;
+    for (int i = 1; i <= s.NUMNP;) {
+        if (band && i >= s.MBAND && i + 3 + (s.MBAND - 1) <= s.NUMNP) {
+            four_band_products(s, i, P1, KP.data());
+            i += 4;
+        } else {
+            KP[i] = row_product(s, i, P1);
+            ++i;
+        }
+    }
 }
 
 long long diagonal_word(const EquationStore& s, int i) {
