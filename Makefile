@@ -3,7 +3,9 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-PKGS := g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev clang-format
+PKGS := g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev clang-format \
+  libcli11-dev libsuitesparse-dev libhypre-dev mpi-default-dev libtomlplusplus-dev \
+  libgmsh-dev gmsh libboost-graph-dev python3-vtk9 python3-numpy
 
 .PHONY: deps build test test-asan demo bench format format-check clean
 
