@@ -17,6 +17,9 @@
 
 namespace results {
 
+// Material numbers run up to this; 0 or less marks an inactive element.
+constexpr int kMaterialCapacity = 99;
+
 // Arrays are 1-based: index 0 is unused, node n is X[n].
 struct Header {
     std::string title; // 80 characters, blank padded
@@ -59,7 +62,10 @@ void write_step(Writer& w, int ISTEP, double TIME, const std::vector<int>& KODE,
 
 // Reader used by the converter and the extractor. A file that ends inside
 // a header record or inside a step triple throws rec::InputError naming the
-// record; the end of the file before S1 is the normal end.
+// record; the end of the file before S1 is the normal end. The header is
+// refused as damaged, before any step is read, when a count is larger than a
+// record can hold, a corner lies outside 1..NUMNP or a material number is
+// above kMaterialCapacity, so that no reader indexes or sizes by them.
 struct Reader {
     std::string name;
     std::FILE* f = nullptr;

@@ -31,6 +31,10 @@ constexpr RecordKind kS3{"S3", "element velocities", true};
 
 constexpr std::size_t kChunk = std::size_t{1} << 22;
 
+// The length field is a signed 32-bit count that leaves room for its two
+// copies around the payload.
+constexpr long long kMaxRecordBytes = 2147483647LL - 8;
+
 std::string record_name(const Reader& r, const RecordKind& k) {
     std::string s = std::string("record ") + k.tag + " (" + k.what + ")";
     if (k.in_step) s += " of step " + std::to_string(r.steps_read);
@@ -96,6 +100,40 @@ std::string for_count(const char* name, int n) {
     return std::string(" for ") + name + " = " + std::to_string(n);
 }
 
+// A count is refused before anything is sized by it when the record that
+// holds one item per node (20 bytes in S2) or per element (36 bytes in H5)
+// could never be that long.
+void check_count(const Reader& r, const RecordKind& k, int n, long long item_bytes,
+                 const char* items) {
+    const long long most = kMaxRecordBytes / item_bytes;
+    if (n > most)
+        fail_after(r, k,
+                   "holds " + std::string(k.what) + " = " + std::to_string(n) + ", more than the " +
+                       std::to_string(most) + " " + items + " a record of the file can hold");
+}
+
+// Corners index the node arrays and material numbers size the converters'
+// per-material tables, so both are checked here, once for every reader.
+void check_elements(const Reader& r, const Header& h) {
+    for (int l = 1; l <= h.NUMEL; ++l) {
+        const std::string element = "element " + std::to_string(l);
+        for (int c = 0; c < 4; ++c) {
+            const int n = h.KX[l][c];
+            if (n < 1 || n > h.NUMNP)
+                fail_after(r, kH5,
+                           "names node " + std::to_string(n) + " as corner " +
+                               std::to_string(c + 1) + " of " + element +
+                               ", outside 1..NUMNP = " + std::to_string(h.NUMNP));
+        }
+        const int m = h.KX[l][4];
+        if (m > kMaterialCapacity)
+            fail_after(r, kH5,
+                       "gives " + element + " the material number " + std::to_string(m) +
+                           ", above the " + std::to_string(kMaterialCapacity) +
+                           " materials of a model");
+    }
+}
+
 } // namespace
 
 Reader::Reader(Reader&& o) noexcept
@@ -137,6 +175,7 @@ Header read_header(Reader& r) {
     h.title.assign(reinterpret_cast<const char*>(r.buf.data()), 80);
 
     h.NUMNP = read_count(r, kH2);
+    check_count(r, kH2, h.NUMNP, 20, "nodes");
     read_record(r, kH3, 16LL * h.NUMNP, for_count("NUMNP", h.NUMNP));
     h.X.assign(static_cast<std::size_t>(h.NUMNP) + 1, 0.0);
     h.Y.assign(static_cast<std::size_t>(h.NUMNP) + 1, 0.0);
@@ -147,6 +186,7 @@ Header read_header(Reader& r) {
     }
 
     h.NUMEL = read_count(r, kH4);
+    check_count(r, kH4, h.NUMEL, 36, "elements");
     read_record(r, kH5, 36LL * h.NUMEL, for_count("NUMEL", h.NUMEL));
     h.KX.assign(static_cast<std::size_t>(h.NUMEL) + 1, std::array<int, 5>{});
     h.SINA.assign(static_cast<std::size_t>(h.NUMEL) + 1, 0.0);
@@ -157,6 +197,8 @@ Header read_header(Reader& r) {
         h.SINA[l] = bytes::load_f64(p + 20);
         h.COSA[l] = bytes::load_f64(p + 28);
     }
+
+    check_elements(r, h);
 
     r.NUMNP = h.NUMNP;
     r.NUMEL = h.NUMEL;

@@ -149,9 +149,8 @@ TEST(ConverterFaults, TruncatedResultsFileEndsWithAMessage) {
     EXPECT_EQ(r.console.find("NORMAL TERMINATION"), std::string::npos);
 }
 
-// A run stopped by the mesh check can leave a corner above NUMNP in the
-// header: that node has coordinates and values 0, like an unused entry of the
-// node arrays. Numbers that no node array reaches are refused before any step.
+// The solver refuses a corner above NUMNP at input, so a results file that
+// names one is damaged: the reader refuses it before any output is created.
 fs::path file_with_corner(const std::string& name, int corner) {
     const fs::path dir = fixture::fresh_dir(name);
     results::Header h = fixture::small_model();
@@ -163,31 +162,14 @@ fs::path file_with_corner(const std::string& name, int corner) {
     return dir;
 }
 
-TEST(ConverterFaults, CornerAboveNumnpIsAZeroNodeAndUnreachableCornersAreRefused) {
-    const fs::path dir = file_with_corner("highcorner", 60);
-    auto r = fixture::run_converter(dir, kToMenu + "2\nTEC.DAT\n-1\n");
-    EXPECT_EQ(r.status, 0) << r.errors;
-    const std::string tec = fixture::slurp(dir / "TEC.DAT");
-    EXPECT_NE(tec.find("ZONE N=     7, E=     3, F=FEPOINT\n"), std::string::npos) << tec;
-    EXPECT_NE(tec.find("\n    2,   60,    5,    5\n"), std::string::npos) << tec;
-    // node 5 averages element 1 and element 3 (VX 4e-3, VY 0)
-    EXPECT_NE(tec.find("  1.0000E+00,  1.0000E+00,  2.5000E-01,  1.2500E+00,  2.5000E-03, "
-                       "-2.5000E-04,"),
-              std::string::npos)
-        << tec;
-    r = fixture::run_converter(dir, kToMenu + "5\nPLOTIQ.DAT\n-1\n");
-    EXPECT_EQ(r.status, 0) << r.errors;
-    // centre of (2, 60, 5): node 60 stands at the origin
-    EXPECT_NE(fixture::slurp(dir / "PLOTIQ.DAT")
-                  .find(" 0,    2,   60,    5,    5,    1,  6.6667E-01,  3.3333E-01,"),
-              std::string::npos);
-
-    for (const int corner : {-1, 444445}) {
+TEST(ConverterFaults, CornersOutsideTheNodesAreRefusedBeforeAnyOutput) {
+    for (const int corner : {8, 60, 0, -1, 444445}) {
         const fs::path bad = file_with_corner("badcorner", corner);
         const auto b = fixture::run_converter(bad, kToMenu + "2\nOUT.DAT\n-1\n");
         EXPECT_EQ(b.status, 2);
-        EXPECT_NE(b.errors.find("element 3 corner 2 is node " + std::to_string(corner) +
-                                ", outside 0..444444"),
+        EXPECT_NE(b.errors.find("record H5 (element records) names node " + std::to_string(corner) +
+                                " as corner 2 of element 3, outside "
+                                "1..NUMNP = 7"),
                   std::string::npos)
             << b.errors;
         EXPECT_FALSE(fs::exists(bad / "OUT.DAT"));

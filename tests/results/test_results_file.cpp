@@ -49,8 +49,11 @@ results::Header sample_header(int numnp, int numel) {
     h.KX.assign(numel + 1, {});
     h.SINA.assign(numel + 1, 0.0);
     h.COSA.assign(numel + 1, 0.0);
+    // Corners wrap round the nodes so that every one is a node of the model.
+    auto node = [numnp](int n) { return numnp > 0 ? (n - 1) % numnp + 1 : n; };
     for (int l = 1; l <= numel; ++l) {
-        h.KX[l] = {l, l + 1, l + 2, l + 2, l % 3 - 1}; // triangles; some inactive
+        h.KX[l] = {node(l), node(l + 1), node(l + 2), node(l + 2),
+                   l % 3 - 1}; // triangles; some inactive
         h.SINA[l] = 0.1 * l;
         h.COSA[l] = -0.3 * l;
     }
@@ -243,13 +246,18 @@ TEST(ResultsFile, TruncatedFileNamesTheRecordItEndsIn) {
     EXPECT_EQ(read_error(full), "");
 }
 
-TEST(ResultsFile, DamagedLengthsAndCountsAreRejectedBeforeUse) {
-    const int numnp = 2, numel = 1;
+// Each damaged item of a file, and what the reader says of it; an empty
+// message means the file is sound. Nothing is indexed, sized or allocated by a
+// damaged count, corner or material number: the file is refused first.
+TEST(ResultsFile, DamagedLengthsCountsCornersAndMaterialsAreRejectedBeforeUse) {
+    const int numnp = 4, numel = 2; // element 1: 1 2 3 3, material 0; element 2: 2 3 4 4, 1
     const fs::path full = scratch("good.bin");
     write_file(full, sample_header(numnp, numel), {sample_step(1, numnp, numel)});
     const auto good = slurp(full);
     const std::size_t h2 = 88, h3 = h2 + 12, h4 = h3 + 16 * numnp + 8, h5 = h4 + 12;
     const std::size_t s1 = h5 + 36 * numel + 8, s2 = s1 + 20;
+    // Item c (0-3 corners, 4 the material) of element l.
+    auto kx = [&](int l, int c) { return h5 + 4 + 36 * (l - 1) + 4 * c; };
 
     auto patch = [&](std::size_t at, std::uint32_t v) {
         auto b = good;
@@ -257,6 +265,7 @@ TEST(ResultsFile, DamagedLengthsAndCountsAreRejectedBeforeUse) {
         return b;
     };
     const std::string n = scratch("bad.bin").string();
+    const std::string h5_says = n + ": record H5 (element records) ";
     struct Case {
         std::vector<unsigned char> file;
         std::string message;
@@ -264,20 +273,45 @@ TEST(ResultsFile, DamagedLengthsAndCountsAreRejectedBeforeUse) {
     const Case cases[] = {
         {patch(h2 + 4, 0xFFFFFFFC), n + ": record H2 (NUMNP) holds the negative count -4"},
         {patch(h2 + 4, 0x7FFFFFFF),
-         n + ": record H3 (node coordinates) holds 32 bytes, expected 34359738352 for NUMNP = "
-             "2147483647"},
+         n + ": record H2 (NUMNP) holds NUMNP = 2147483647, more than the 107374181 nodes a "
+             "record of the file can hold"},
+        {patch(h2 + 4, 107374182),
+         n + ": record H2 (NUMNP) holds NUMNP = 107374182, more than the 107374181 nodes a "
+             "record of the file can hold"},
+        {patch(h2 + 4, 107374181),
+         n + ": record H3 (node coordinates) holds 64 bytes, expected 1717986896 for NUMNP = "
+             "107374181"},
+        // NUMNP lowered by one: the last node is still a corner.
+        {patch(h2 + 4, numnp - 1),
+         h5_says + "names node 4 as corner 3 of element 2, outside 1..NUMNP = 3"},
         {patch(h4 + 4, 5),
-         n + ": record H5 (element records) holds 36 bytes, expected 180 for NUMEL = 5"},
+         n + ": record H5 (element records) holds 72 bytes, expected 180 for NUMEL = 5"},
+        {patch(h4 + 4, 59652324),
+         n + ": record H4 (NUMEL) holds NUMEL = 59652324, more than the 59652323 elements a "
+             "record of the file can hold"},
+        {patch(kx(2, 2), 5),
+         h5_says + "names node 5 as corner 3 of element 2, outside 1..NUMNP = 4"},
+        {patch(kx(1, 0), 0),
+         h5_says + "names node 0 as corner 1 of element 1, outside 1..NUMNP = 4"},
+        {patch(kx(1, 3), 0x80000000),
+         h5_says + "names node -2147483648 as corner 4 of element 1, outside 1..NUMNP = 4"},
+        {patch(kx(1, 4), 1000000),
+         h5_says + "gives element 1 the material number 1000000, above the 99 materials of a "
+                   "model"},
+        {patch(kx(2, 4), 100),
+         h5_says + "gives element 2 the material number 100, above the 99 materials of a model"},
+        {patch(kx(2, 4), 99), ""},
+        {patch(kx(2, 4), 0x80000000), ""}, // an inactive element, whatever its number
         {patch(s2, 0x7FFFFFF0), n + ": file ends inside record S2 (nodal values) of step 1"},
-        {patch(s2, 36),
-         n + ": record S2 (nodal values) of step 1 holds 36 bytes, expected 40 for NUMNP = 2"},
+        {patch(s2, 76),
+         n + ": record S2 (nodal values) of step 1 holds 76 bytes, expected 80 for NUMNP = 4"},
         {patch(h3, 0x80000000),
          n + ": record H3 (node coordinates) has the invalid length -2147483648"},
         {patch(0, 0x7FFFFFF0), n + ": file ends inside record H1 (title)"},
         {patch(s1, 4), n + ": record S1 (step number and time) of step 1 holds 4 bytes, "
                            "expected 12"},
         {patch(h3 + 4 + 16 * numnp, 24),
-         n + ": record H3 (node coordinates) has the closing length 24 instead of 32 "
+         n + ": record H3 (node coordinates) has the closing length 24 instead of 64 "
              "(damaged file)"},
     };
     for (const Case& c : cases) {
