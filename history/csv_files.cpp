@@ -2,6 +2,8 @@
 
 #include "common/records/records.hpp"
 
+#include <filesystem>
+
 namespace history {
 
 namespace {
@@ -37,14 +39,37 @@ std::vector<int> twice(const std::vector<int>& list) {
     return out;
 }
 
-void write_file(int unit, const char* name, const std::vector<int>& heading,
-                const std::vector<double>& TIME, const std::vector<std::vector<double>>& rows) {
-    rec::OutChannel ch = rec::open_out(unit, name);
-    const auto head = heading_values(heading);
+// One history file: its unit, its name (spelled exactly so, the case of the
+// extension included), the list that heads its columns and the rows it takes.
+struct HistoryFile {
+    int unit;
+    const char* name;
+    std::vector<int> Selection::*list;
+    std::vector<std::vector<double>> Histories::*rows;
+    bool pairs; // two columns per list entry
+};
+
+constexpr HistoryFile kFiles[] = {
+    {31, "HTIME.CSV", &Selection::IH, &Histories::H, false},
+    {32, "PTIME.CSV", &Selection::IP, &Histories::PH, false},
+    {33, "QTIME.csv", &Selection::IQ, &Histories::Q, false},
+    {34, "VTIME.csv", &Selection::IV, &Histories::V, true},
+};
+
+std::string in_dir(const std::string& dir, const char* name) {
+    return dir.empty() ? std::string(name) : (std::filesystem::path(dir) / name).string();
+}
+
+void write_file(const HistoryFile& file, const std::string& path, const Selection& sel,
+                const Histories& h) {
+    const std::vector<int>& list = sel.*file.list;
+    rec::OutChannel ch = rec::open_out(file.unit, path);
+    const auto head = heading_values(file.pairs ? twice(list) : list);
     rec::write(ch, heading_layout(), head);
-    for (std::size_t k = 0; k < TIME.size(); ++k)
-        rec::write(ch, row_layout(), row_values(TIME[k], rows[k]));
-    rec::flush(ch);
+    const auto& rows = h.*file.rows;
+    for (std::size_t k = 0; k < h.TIME.size(); ++k)
+        rec::write(ch, row_layout(), row_values(h.TIME[k], rows[k]));
+    rec::close(ch);
 }
 
 } // namespace
@@ -58,11 +83,16 @@ std::string format_history(const std::vector<int>& heading, const std::vector<do
     return out;
 }
 
-void write_histories(const Selection& sel, const Histories& h) {
-    if (!sel.IH.empty()) write_file(31, "HTIME.CSV", sel.IH, h.TIME, h.H);
-    if (!sel.IP.empty()) write_file(32, "PTIME.CSV", sel.IP, h.TIME, h.PH);
-    if (!sel.IQ.empty()) write_file(33, "QTIME.csv", sel.IQ, h.TIME, h.Q);
-    if (!sel.IV.empty()) write_file(34, "VTIME.csv", twice(sel.IV), h.TIME, h.V);
+std::vector<std::string> history_paths(const Selection& sel, const std::string& dir) {
+    std::vector<std::string> paths;
+    for (const HistoryFile& f : kFiles)
+        if (!(sel.*f.list).empty()) paths.push_back(in_dir(dir, f.name));
+    return paths;
+}
+
+void write_histories(const Selection& sel, const Histories& h, const std::string& dir) {
+    for (const HistoryFile& f : kFiles)
+        if (!(sel.*f.list).empty()) write_file(f, in_dir(dir, f.name), sel, h);
 }
 
 } // namespace history

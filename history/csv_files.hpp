@@ -13,8 +13,12 @@ namespace history {
 std::string format_history(const std::vector<int>& heading, const std::vector<double>& TIME,
                            const std::vector<std::vector<double>>& rows);
 
-// Writes HTIME.CSV, PTIME.CSV, QTIME.csv and VTIME.csv in the working
-// directory, each only when its list has entries.
-void write_histories(const Selection& sel, const Histories& h);
+// The files the selection asks for, in folder `dir` (empty: the current
+// folder), in the order they are written: HTIME.CSV, PTIME.CSV, QTIME.csv,
+// VTIME.csv, each only when its list has entries.
+std::vector<std::string> history_paths(const Selection& sel, const std::string& dir);
+
+// Writes the files named by history_paths.
+void write_histories(const Selection& sel, const Histories& h, const std::string& dir);
 
 } // namespace history

@@ -1,5 +1,8 @@
 #include "history/dialogue.hpp"
 
+#include "common/app/work_list.hpp"
+#include "common/results/results_file.hpp"
+
 #include <string_view>
 #include <vector>
 
@@ -28,36 +31,31 @@ constexpr const char* kAskGraphs = "--- \x83O\x83\x89\x83t\x97p\x83\x66\x81[\x83
 constexpr const char* kAskSelection = "---   \x81@ \x83\x66\x81[\x83^\x83t\x83@\x83\x43\x83\x8b\x96"
                                       "\xbc\x82\xcc\x93\xfc\x97\xcd";
 
-const rec::Layout& name_layout() {
-    static const rec::Layout kName = rec::parse_layout("A20");
-    return kName;
-}
-
-// Reads one name with A20; a blank name would only fail later as a missing
-// file with an empty name, so it is refused where it was typed.
+// A typed name is the whole line, blanks around it dropped, so that a long
+// name or one with folders is used as typed. A blank name would only fail
+// later as a missing file with an empty name, so it is refused where it was
+// typed.
 std::string read_name(rec::InFile& in, const char* what) {
-    const rec::Fields f = rec::read(in, name_layout());
-    std::string name = rec::file_name(f.s(0));
-    if (name.find_first_not_of(' ') == std::string::npos)
-        rec::reject(in, f[0], std::string("the ") + what + " name is blank");
+    const auto line = rec::read_line(in);
+    if (!line) rec::reject(in, std::string("the input ends before the ") + what + " name");
+    std::string name = app::trim_name(*line);
+    if (name.empty()) rec::reject(in, std::string("the ") + what + " name is blank");
     return name;
 }
 
-// The fourth line of the shared file list names the results file.
-std::string name_from_list() {
-    rec::InFile list = rec::open_in("WORK.LST");
-    for (int k = 1; k < 4; ++k) rec::read(list, name_layout());
-    return read_name(list, "results file");
-}
-
-} // namespace
-
+// Answer 0 takes the name from WORK.LST, 1 asks for it; any other answer is
+// refused before anything is read or written.
 std::string ask_results_name(rec::InFile& console, rec::OutChannel& out) {
     rec::write_free(out, {kAskSource});
     rec::write_free(out, {kFromList});
     rec::write_free(out, {kByName});
     const rec::Fields answer = rec::read_free(console, "I");
-    if (answer.l(0) != 1) return name_from_list();
+    if (answer.l(0) == 0) return app::read_work_list("WORK.LST").results;
+    if (answer.l(0) != 1)
+        rec::reject(console, answer[0],
+                    "the answer " + std::to_string(answer.l(0)) +
+                        " is neither 0 (the results file named in WORK.LST) nor 1 (type its "
+                        "name)");
     rec::write_free(out, {kAskResults});
     return read_name(console, "results file");
 }
@@ -76,6 +74,22 @@ std::string ask_selection_name(rec::InFile& console, rec::OutChannel& out) {
     rec::write_free(out, {kAskGraphs});
     rec::write_free(out, {kAskSelection});
     return read_name(console, "selection file");
+}
+
+} // namespace
+
+Options ask_options(rec::InFile& console, rec::OutChannel& out) {
+    Options o;
+    o.results = ask_results_name(console, out);
+    {
+        // The title and the counts are shown before the selection is asked
+        // for, so the header is read here once for the display; the run reads
+        // it again.
+        results::Reader reader = results::open(o.results);
+        show_model(out, results::read_header(reader));
+    }
+    o.selection = ask_selection_name(console, out);
+    return o;
 }
 
 } // namespace history

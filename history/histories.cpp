@@ -36,7 +36,10 @@ Histories collect(results::Reader& r, const results::Header& model, const Select
     Histories h;
     results::Step s;
     for (int k = 1; results::read_step(r, s); ++k) {
-        if (k > sel.NSMAX) break;
+        if (k > sel.NSMAX) {
+            h.steps_left_out = true;
+            break;
+        }
         keep_step(h, model, sel, s);
     }
     return h;

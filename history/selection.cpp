@@ -26,12 +26,36 @@ int or_default(int value, int usual) {
     return value == 0 ? usual : value;
 }
 
-std::vector<int> read_list(rec::InFile& in, const ListKind& kind, int capacity, int limit) {
+bool blank(const rec::Field& f) {
+    return f.text.find_first_not_of(' ') == std::string::npos;
+}
+
+// A count larger than the numbers given leaves blank fields, read as 0: the
+// files keep their layout (a column that stays 0), and the user is told.
+void warn_of_blanks(const rec::InFile& in, const rec::Field& count, const ListKind& kind,
+                    const rec::Fields& numbers, std::vector<std::string>& warnings) {
+    std::size_t given = 0;
+    for (const rec::Field& f : numbers.v) given += blank(f) ? 0 : 1;
+    if (given == numbers.size()) return;
+    const std::size_t missing = numbers.size() - given;
+    warnings.push_back(
+        in.name + " line " + std::to_string(count.line) + ": the " + kind.list + " announces " +
+        std::to_string(numbers.size()) + " " + kind.items + " but gives " + std::to_string(given) +
+        (given == 1 ? " number; the " : " numbers; the ") + std::to_string(missing) + " blank " +
+        (missing == 1 ? "entry is" : "entries are") + " taken as 0 and their columns stay 0");
+}
+
+std::vector<int> read_list(rec::InFile& in, const ListKind& kind, int capacity, int limit,
+                           std::vector<std::string>& warnings) {
     static const rec::Layout kCount = rec::parse_layout("I5");
     static const rec::Layout kNumbers = rec::parse_layout("10I7");
     const rec::Fields count = rec::read(in, kCount);
     const int n = count.i(0);
-    if (n < 1) return {};
+    if (n < 0)
+        rec::reject(in, count[0],
+                    "the number of " + std::string(kind.items) + " is " + std::to_string(n) +
+                        "; a count is 0 or more");
+    if (n == 0) return {};
     if (n > capacity)
         rec::reject(in, count[0],
                     std::to_string(n) + " " + kind.items + " are more than " + kind.capacity +
@@ -48,6 +72,7 @@ std::vector<int> read_list(rec::InFile& in, const ListKind& kind, int capacity, 
         // the collection skips them.
         list[j] = static_cast<int>(v);
     }
+    warn_of_blanks(in, count[0], kind, numbers, warnings);
     return list;
 }
 
@@ -63,10 +88,10 @@ Selection read_selection(rec::InFile& in, int NUMNP, int NUMEL) {
     s.NPMAX = or_default(sizes.i(2), s.NPMAX);
     s.NQMAX = or_default(sizes.i(3), s.NQMAX);
     s.NVMAX = or_default(sizes.i(4), s.NVMAX);
-    s.IH = read_list(in, kHeads, s.NHMAX, NUMNP);
-    s.IP = read_list(in, kPressures, s.NPMAX, NUMNP);
-    s.IQ = read_list(in, kDischarges, s.NQMAX, NUMNP);
-    s.IV = read_list(in, kVelocities, s.NVMAX, NUMEL);
+    s.IH = read_list(in, kHeads, s.NHMAX, NUMNP, s.warnings);
+    s.IP = read_list(in, kPressures, s.NPMAX, NUMNP, s.warnings);
+    s.IQ = read_list(in, kDischarges, s.NQMAX, NUMNP, s.warnings);
+    s.IV = read_list(in, kVelocities, s.NVMAX, NUMEL, s.warnings);
     return s;
 }
 

@@ -4,6 +4,7 @@
 // can be checked against the model before any array is indexed with it.
 #include "common/records/records.hpp"
 
+#include <string>
 #include <vector>
 
 namespace history {
@@ -16,12 +17,13 @@ struct Selection {
     int NVMAX = 50;  // capacity of the velocity list
     // The lists in file order, entries as typed; an entry of 0 or less heads a
     // column that is never filled.
-    std::vector<int> IH, IP, IQ, IV; // nodes, nodes, nodes, elements
+    std::vector<int> IH, IP, IQ, IV;   // nodes, nodes, nodes, elements
+    std::vector<std::string> warnings; // lists whose count is larger than the numbers given
 };
 
-// Reads the whole selection file. Counts above their capacity and entries
-// above NUMNP (nodes) or NUMEL (elements) throw rec::InputError naming the
-// entry.
+// Reads the whole selection file. Negative counts, counts above their
+// capacity and entries above NUMNP (nodes) or NUMEL (elements) throw
+// rec::InputError naming the field.
 Selection read_selection(rec::InFile& in, int NUMNP, int NUMEL);
 
 } // namespace history

@@ -78,9 +78,10 @@ TEST(Histories, KeepsOnlyTheFirstNsmaxSteps) {
     struct Case {
         int NSMAX;
         std::vector<double> times;
+        bool left_out; // a step of the file is not kept
     };
-    for (const Case& c : {Case{3, {0.5, 1.0, 1.5}}, Case{5, {0.5, 1.0, 1.5, 2.0, 2.5}},
-                          Case{100, {0.5, 1.0, 1.5, 2.0, 2.5}}, Case{-1, {}}}) {
+    for (const Case& c : {Case{3, {0.5, 1.0, 1.5}, true}, Case{5, {0.5, 1.0, 1.5, 2.0, 2.5}, false},
+                          Case{100, {0.5, 1.0, 1.5, 2.0, 2.5}, false}, Case{-1, {}, true}}) {
         results::Reader r = results::open(p.string());
         const auto h = results::read_header(r);
         history::Selection sel;
@@ -89,6 +90,7 @@ TEST(Histories, KeepsOnlyTheFirstNsmaxSteps) {
         const auto got = history::collect(r, h, sel);
         EXPECT_EQ(got.TIME, c.times) << "NSMAX = " << c.NSMAX;
         EXPECT_EQ(got.H.size(), c.times.size());
+        EXPECT_EQ(got.steps_left_out, c.left_out) << "NSMAX = " << c.NSMAX;
     }
     fs::remove(p);
 }

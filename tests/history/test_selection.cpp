@@ -61,7 +61,7 @@ TEST(Selection, ListsRunOverTenNumberLinesAndNonPositiveEntriesStayAsTyped) {
         "      1      2      3      4      5      6      7      8      9     10\n"
         "     11     12     13     14     15     16     17     18     19     20\n"
         "     21     -4     40\n"
-        "   -1\n"
+        "    0\n"
         "    1\n      0\n"
         "    2\n      7      9\n";
     const auto s = select(text);
@@ -69,7 +69,7 @@ TEST(Selection, ListsRunOverTenNumberLinesAndNonPositiveEntriesStayAsTyped) {
     for (int j = 0; j < 21; ++j) EXPECT_EQ(s.IH[j], j + 1);
     EXPECT_EQ(s.IH[21], -4); // the heading shows it; no value is collected for it
     EXPECT_EQ(s.IH[22], 40);
-    EXPECT_TRUE(s.IP.empty()); // a negative count means no list and no list lines
+    EXPECT_TRUE(s.IP.empty()); // a count of 0 means no list and no list lines
     EXPECT_EQ(s.IQ, std::vector<int>{0});
     EXPECT_EQ(s.IV, (std::vector<int>{7, 9}));
 }
@@ -105,6 +105,9 @@ TEST(Selection, CountsAboveCapacityAndEntriesOutsideTheModelAreRejected) {
         {"\n    0\n    0\n    0\n    2\n     30     31\n",
          "SELECT.DAT line 6, columns 8-14 (I7): element 31 in the velocity list is above "
          "NUMEL = 30"},
+        {"\n    0\n   -1\n",
+         "SELECT.DAT line 3, columns 1-5 (I5): the number of pressure-head nodes is -1; a count "
+         "is 0 or more"},
     };
     for (const Case& c : cases) EXPECT_EQ(error_of(c.text), c.message) << c.text;
 }
@@ -112,4 +115,20 @@ TEST(Selection, CountsAboveCapacityAndEntriesOutsideTheModelAreRejected) {
 TEST(Selection, FewerLinesThanTheCountsAnnounceIsAnError) {
     EXPECT_NE(error_of("\n    3\n      1      2\n"), "");
     EXPECT_NE(error_of(""), "");
+}
+
+// A count larger than the numbers given keeps the list at its count, blank
+// entries as 0, and says so; a list that gives all its numbers says nothing.
+TEST(Selection, CountsLargerThanTheNumbersGivenAreKeptWithAWarning) {
+    const auto s = select("\n    5\n      3             4\n    2\n      1      2\n    0\n"
+                          "    3\n      7\n");
+    EXPECT_EQ(s.IH, (std::vector<int>{3, 0, 4, 0, 0}));
+    EXPECT_EQ(s.IP, (std::vector<int>{1, 2}));
+    EXPECT_EQ(s.IV, (std::vector<int>{7, 0, 0}));
+    EXPECT_EQ(s.warnings,
+              (std::vector<std::string>{
+                  "SELECT.DAT line 2: the total-head list announces 5 total-head nodes but gives "
+                  "2 numbers; the 3 blank entries are taken as 0 and their columns stay 0",
+                  "SELECT.DAT line 7: the velocity list announces 3 velocity elements but gives 1 "
+                  "number; the 2 blank entries are taken as 0 and their columns stay 0"}));
 }
