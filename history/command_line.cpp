@@ -37,6 +37,11 @@ std::string not_blank(const std::string& name) {
     return name.find_first_not_of(' ') == std::string::npos ? "the name is empty" : "";
 }
 
+// The CSV files are not written into a folder that a typing slip invented.
+std::string existing_folder(const std::string& dir) {
+    return std::filesystem::is_directory(dir) ? "" : "there is no folder " + dir;
+}
+
 // The usage line shows the arguments as they are given, not "[OPTIONS]".
 struct Usage : CLI::Formatter {
     std::string make_usage(const CLI::App*, std::string) const override {
@@ -77,7 +82,7 @@ std::optional<Options> parse_command_line(int argc, const char* const* argv) {
         ->check(not_blank);
     cli.add_option("--dir", o.dir, "folder of the CSV files (default: the folder of RESULTS)")
         ->type_name("DIR")
-        ->check(CLI::ExistingDirectory);
+        ->check(existing_folder);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& answered) {
