@@ -21,9 +21,14 @@ constexpr ListKind kPressures{"pressure-head nodes", "node", "pressure-head list
 constexpr ListKind kDischarges{"discharge nodes", "node", "discharge list", "NQMAX", "NUMNP"};
 constexpr ListKind kVelocities{"velocity elements", "element", "velocity list", "NVMAX", "NUMEL"};
 
-// A blank or zero capacity means "use the usual size".
-int or_default(int value, int usual) {
-    return value == 0 ? usual : value;
+// A blank or zero capacity means "use the usual size"; a negative one can
+// only be a slip, which would keep no step or refuse every list.
+int capacity(const rec::InFile& in, const rec::Field& f, const char* name, int usual) {
+    if (f.i < 0)
+        rec::reject(in, f,
+                    std::string(name) + " = " + std::to_string(f.i) +
+                        " is negative; blank or 0 takes the default " + std::to_string(usual));
+    return f.i == 0 ? usual : static_cast<int>(f.i);
 }
 
 bool blank(const rec::Field& f) {
@@ -83,11 +88,11 @@ Selection read_selection(rec::InFile& in, int NUMNP, int NUMEL) {
     static const rec::Layout kSizes = rec::parse_layout("6I5");
     const rec::Fields sizes = rec::read(in, kSizes, 5);
     Selection s;
-    s.NSMAX = or_default(sizes.i(0), s.NSMAX);
-    s.NHMAX = or_default(sizes.i(1), s.NHMAX);
-    s.NPMAX = or_default(sizes.i(2), s.NPMAX);
-    s.NQMAX = or_default(sizes.i(3), s.NQMAX);
-    s.NVMAX = or_default(sizes.i(4), s.NVMAX);
+    s.NSMAX = capacity(in, sizes[0], "NSMAX", s.NSMAX);
+    s.NHMAX = capacity(in, sizes[1], "NHMAX", s.NHMAX);
+    s.NPMAX = capacity(in, sizes[2], "NPMAX", s.NPMAX);
+    s.NQMAX = capacity(in, sizes[3], "NQMAX", s.NQMAX);
+    s.NVMAX = capacity(in, sizes[4], "NVMAX", s.NVMAX);
     s.IH = read_list(in, kHeads, s.NHMAX, NUMNP, s.warnings);
     s.IP = read_list(in, kPressures, s.NPMAX, NUMNP, s.warnings);
     s.IQ = read_list(in, kDischarges, s.NQMAX, NUMNP, s.warnings);

@@ -21,7 +21,7 @@ struct Selection {
     std::vector<std::string> warnings; // lists whose count is larger than the numbers given
 };
 
-// Reads the whole selection file. Negative counts, counts above their
+// Reads the whole selection file. Negative capacities and counts, counts above their
 // capacity and entries above NUMNP (nodes) or NUMEL (elements) throw
 // rec::InputError naming the field.
 Selection read_selection(rec::InFile& in, int NUMNP, int NUMEL);

@@ -74,7 +74,7 @@ TEST(Selection, ListsRunOverTenNumberLinesAndNonPositiveEntriesStayAsTyped) {
     EXPECT_EQ(s.IV, (std::vector<int>{7, 9}));
 }
 
-TEST(Selection, CountsAboveCapacityAndEntriesOutsideTheModelAreRejected) {
+TEST(Selection, NegativeCapacitiesExcessCountsAndEntriesOutsideTheModelAreRejected) {
     const std::string fifty_one = [] {
         std::string t;
         for (int k = 1; k <= 51; ++k) t += "      1" + std::string(k % 10 == 0 ? "\n" : "");
@@ -90,8 +90,13 @@ TEST(Selection, CountsAboveCapacityAndEntriesOutsideTheModelAreRejected) {
          "SELECT.DAT line 3, columns 1-5 (I5): 3 pressure-head nodes are more than NPMAX = 2"},
         {"\n    0\n    0\n  101\n",
          "SELECT.DAT line 4, columns 1-5 (I5): 101 discharge nodes are more than NQMAX = 100"},
+        {"    0    0    0    0    1\n    0\n    0\n    0\n    2\n      1      2\n",
+         "SELECT.DAT line 5, columns 1-5 (I5): 2 velocity elements are more than NVMAX = 1"},
         {"    0    0    0    0   -1\n    0\n    0\n    0\n    1\n      1\n",
-         "SELECT.DAT line 5, columns 1-5 (I5): 1 velocity elements are more than NVMAX = -1"},
+         "SELECT.DAT line 1, columns 21-25 (I5): NVMAX = -1 is negative; blank or 0 takes the "
+         "default 50"},
+        {"   -3\n", "SELECT.DAT line 1, columns 1-5 (I5): NSMAX = -3 is negative; blank or 0 "
+                    "takes the default 100"},
         {"\n    2\n      3     60\n",
          "SELECT.DAT line 3, columns 8-14 (I7): node 60 in the total-head list is above "
          "NUMNP = 40"},
