@@ -315,6 +315,10 @@ TEST(ExtractorRuns, CommandLines) {
          0,
          "wrote 3 steps to HTIME.CSV, VTIME.csv",
          {"HTIME.CSV", "VTIME.csv"}},
+        {{kLong, "--select", sel},
+         0,
+         "wrote 3 steps to run/a folder/HTIME.CSV, run/a folder/VTIME.csv",
+         {"run/a folder/HTIME.CSV", "run/a folder/VTIME.csv"}},
         {{res, "--select", "run/EMPTY.DAT"},
          0,
          "no file written: every list of run/EMPTY.DAT is empty"},
@@ -333,7 +337,8 @@ TEST(ExtractorRuns, CommandLines) {
     const std::string answers = "1\nrun/RESULT.BIN\nrun/SEL.DAT\n";
     const Files extra = {{"RESULT.BIN", results_bytes()},
                          {"SEL.DAT", kSelection},
-                         {"run/EMPTY.DAT", "\n    0\n    0\n    0\n    0\n"}};
+                         {"run/EMPTY.DAT", "\n    0\n    0\n    0\n    0\n"},
+                         {kLong, results_bytes()}};
     for (const CommandLine& c : lines) {
         std::string args;
         for (const std::string& a : c.args) args += " " + a;
