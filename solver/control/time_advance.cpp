@@ -89,8 +89,8 @@ std::string stalled_pace_message(const PaceWatch& w, const RunState& rs, double 
       << " steps being " << w.peak << ", and even at that step the " << TMAX - rs.TIME
       << " still to go to TMAX = " << TMAX << " would take more than "
       << static_cast<long long>(kMostSteps)
-      << " further steps (restarts keep cutting the step: look at the boundary values and "
-         "the time control)";
+      << " further steps (restarts or DTMAX hold the step down: look at the boundary values "
+         "and the time control)";
     return o.str();
 }
 
