@@ -22,6 +22,14 @@ bool zero_conductivity(const Materials& mat, int M) {
     return mat.KX[M] == 0.0 && mat.KZ[M] == 0.0;
 }
 
+// "material 2 (model.dat line 30)"; without the record when it is not known.
+std::string material_named(const Materials& mat, int M) {
+    std::string s = "material " + std::to_string(M);
+    if (M < static_cast<int>(mat.record_line.size()) && mat.record_line[M] > 0)
+        s += " (" + mat.file + " line " + std::to_string(mat.record_line[M]) + ")";
+    return s;
+}
+
 // Why free node i has no equation: the first material without conductivity
 // among its active elements, or that it belongs to none.
 std::string zero_diagonal_cause(const Model& m, int i) {
@@ -33,11 +41,9 @@ std::string zero_diagonal_cause(const Model& m, int i) {
         active = true;
         const int M = kx[4];
         if (M < static_cast<int>(m.mat.KX.size()) && zero_conductivity(m.mat, M))
-            return "material " + std::to_string(M) + " (" + m.mat.file + " line " +
-                   std::to_string(m.mat.record_line[M]) +
-                   ") has zero conductivity (K-X = K-Z = 0); free " + node + " of element " +
-                   std::to_string(L) + " has no other conductance, no storage and no " +
-                   "prescribed head";
+            return material_named(m.mat, M) + " has zero conductivity (K-X = K-Z = 0); free " +
+                   node + " of element " + std::to_string(L) +
+                   " has no other conductance, no storage and no prescribed head";
     }
     if (active)
         return "free " + node + " has neither conductance nor storage from its elements " +

@@ -94,7 +94,8 @@ TEST(RunFaults, OnlyAStepThatStopsGrowingFarFromTmaxIsStopped) {
         const SolverRun r = solve(in.text(), "pace");
         ASSERT_EQ(disorder(r.o), "") << describe(r.o);
         EXPECT_EQ(r.o.status, k.status) << describe(r.o);
-        EXPECT_EQ(last_line(r.status_file), k.status == 0 ? "NOMARL, 0.0  ,0  " : "ERROR, 0.0  ,0  ");
+        EXPECT_EQ(last_line(r.status_file),
+                  k.status == 0 ? "NOMARL, 0.0  ,0  " : "ERROR, 0.0  ,0  ");
     }
 }
 
