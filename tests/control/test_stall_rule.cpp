@@ -39,8 +39,8 @@ TEST(StallRule, OnlyAStepThatStopsGrowingFarFromTmaxFires) {
         {"slow growth from a tiny step", [](int n) { return 1e-12 * std::pow(1.01, n); }, 1.0, 0},
         // Restarts halving a step that the multiply factor grows: the peak of
         // each window is the same.
-        {"growth cut back every fifth step",
-         [](int n) { return 1e-9 * std::pow(1.2, n % 5); }, 1.0, 2 * kPaceWindow},
+        {"growth cut back every fifth step", [](int n) { return 1e-9 * std::pow(1.2, n % 5); }, 1.0,
+         2 * kPaceWindow},
         {"a step shrinking slowly", [](int n) { return 1e-9 / (1 + 1e-3 * n); }, 1.0,
          2 * kPaceWindow},
     };
