@@ -228,9 +228,11 @@ void early_end(Channels& ch, const Model& m, Work& w, RunState& rs) {
 
 void run_analysis(Channels& ch, Model& m, Work& w, RunState& rs) {
     if (const NodeReading nodes = read_model(ch, m); !nodes.ok()) {
-        // The lines this error has always written come first; the run then
-        // ends as every other input error does.
+        // The run ends with the lines this error has always written, the
+        // termination banner included, and then as every other input error:
+        // status 2 and the record's file, line and columns.
         write_node_input_error(ch);
+        write_normal_termination(ch);
         throw app::Failure(app::kBadInput, nodes.error);
     }
     write_all_input_read(ch);

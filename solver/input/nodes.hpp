@@ -17,6 +17,7 @@ namespace seep {
 struct NodeReading {
     std::string error;
     bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
 };
 
 // Sizes Mesh::X/Y and NodalState::P/P1/Q/KODE to NUMNP+1 and fills them.

@@ -247,8 +247,9 @@ TEST(InputGarbling, RequiredBlankAndOutOfRangeFieldsAreRejectedAtTheirField) {
 }
 
 // Node numbers that break the order of the node records end the run through
-// the node-number message and the error status line, and then as every other
-// input error: status 2 and the file, line and columns of the record.
+// the node-number message, the error status line and the termination banner,
+// and then as every other input error: status 2 and the file, line and
+// columns of the record.
 TEST(InputGarbling, NodeNumberErrorsEndThroughTheNodeNumberMessage) {
     const Model m = plane_model();
     const std::vector<std::string> lines = lines_of(m.text());
@@ -264,8 +265,11 @@ TEST(InputGarbling, NodeNumberErrorsEndThroughTheNodeNumberMessage) {
         const SolverRun r = solve(with_field(lines, p, cases[k].text), "npin");
         const std::string msg = " ERROR IN NPIN AT N=" + e2e::I(std::atoi(cases[k].n.c_str()), 10);
         if (std::string d = disorder(r.o); !d.empty()) return d;
+        // The console and the listing keep every line they had, the banner too.
         if (r.o.out.find(msg) == std::string::npos ||
-            r.o.out.find("<<<<<<<< NODAL POINT INFORMATION ERROR >>>>>>>>>") == std::string::npos)
+            r.o.out.find("<<<<<<<< NODAL POINT INFORMATION ERROR >>>>>>>>>") == std::string::npos ||
+            r.o.out.find(kBanner) == std::string::npos ||
+            r.listing.find(kBanner) == std::string::npos)
             return "node " + cases[k].n + ": expected \"" + msg + "\"; " + describe(r.o);
         if (std::string why = check_rejected(r, named_at(p), "node"); !why.empty())
             return "node " + cases[k].n + ": " + why;
