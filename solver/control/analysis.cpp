@@ -1,5 +1,7 @@
 #include "solver/control/analysis.hpp"
 
+#include "common/app/failure.hpp"
+
 #include "solver/control/iteration.hpp"
 #include "solver/control/listing.hpp"
 #include "solver/control/singular.hpp"
@@ -18,7 +20,7 @@ namespace seep {
 namespace {
 
 // Boundary data, time record, echo, materials and nodes of the first stage.
-bool read_model(Channels& ch, Model& m) {
+NodeReading read_model(Channels& ch, Model& m) {
     read_boundaries(ch.u5, m.c, m.bnd, m.st);
     read_time_record(ch.u5, m.c, ch.con);
     echo_controls(ch.u8, m.c, m.mesh);
@@ -119,6 +121,14 @@ void add_inflow(const Model& m, RunState& rs) {
 
 enum class Next { StepStart, StageEnd, Return };
 
+// A stage that can no longer reach TMAX: the reason closes the list file,
+// fort.110 gets its ERROR line, and the run ends with the stalled status.
+[[noreturn]] void stop_stalled(Channels& ch, const std::string& why) {
+    write_analysis_error(ch, why);
+    write_status(ch, true);
+    throw app::Failure(app::kStalled, why);
+}
+
 // The stage decision after a finished step.
 Next decide(Channels& ch, Model& m, RunState& rs) {
     if (rs.KSTAGE == 1) return Next::StageEnd;
@@ -145,7 +155,7 @@ Next decide(Channels& ch, Model& m, RunState& rs) {
         write_status(ch, true);
         throw rec::StopCode{9999};
     case Advance::Stalled:
-        throw AnalysisError(stalled_time_message(rs.TIME, rs.DT, m.c.TMAX));
+        stop_stalled(ch, stalled_time_message(rs.TIME, rs.DT, m.c.TMAX));
     }
     return Next::StageEnd;
 }
@@ -217,9 +227,13 @@ void early_end(Channels& ch, const Model& m, Work& w, RunState& rs) {
 } // namespace
 
 void run_analysis(Channels& ch, Model& m, Work& w, RunState& rs) {
-    if (!read_model(ch, m)) {
+    if (const NodeReading nodes = read_model(ch, m); !nodes.ok()) {
+        // The run ends with the lines this error has always written, the
+        // termination banner included, and then as every other input error:
+        // status 2 and the record's file, line and columns.
         write_node_input_error(ch);
-        return;
+        write_normal_termination(ch);
+        throw app::Failure(app::kBadInput, nodes.error);
     }
     write_all_input_read(ch);
     results::write_header(ch.u10, results_header(m));
@@ -237,9 +251,12 @@ void run_analysis(Channels& ch, Model& m, Work& w, RunState& rs) {
     rs.DT = m.c.DT;
     start_stage(rs);
     Next next = Next::StepStart;
+    PaceWatch pace;
     while (next != Next::Return) {
         next = run_step(ch, m, w, rs);
         while (next == Next::StageEnd) next = end_stage(ch, m, rs);
+        if (next == Next::StepStart && stage_stalled(pace, rs, m.c.TMAX))
+            stop_stalled(ch, stalled_pace_message(pace, rs, m.c.TMAX));
     }
 }
 

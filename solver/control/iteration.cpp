@@ -52,7 +52,7 @@ void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs) {
     if (m.c.NSOLV == 1) w.PSAVE = st.P;
     set_evaluation_heads(m.c, rs, st);
     assemble(w.eq, w.copies, m.mesh, m.mat, m.c, st, rs.ISTEP, rs.DT, w.props);
-    check_free_diagonals(w.eq, st.KODE, rs.ISTEP);
+    check_free_diagonals(w.eq, m, rs.ISTEP);
     if (m.c.NSOLV == 1) {
         st.P = w.PSAVE;
         solve_pcg(w.eq, st.KODE, st.P, m.c.PCGTOL, m.c.PCGFAC, ch.u20, ch.u8, w.pcg);

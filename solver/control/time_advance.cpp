@@ -63,4 +63,35 @@ std::string stalled_time_message(double TIME, double DT, double TMAX) {
     return o.str();
 }
 
+bool stage_stalled(PaceWatch& w, const RunState& rs, double TMAX) {
+    if (rs.ISTEP < 1 || rs.ISTEP != w.last_step + 1) {
+        w = PaceWatch{};
+        w.last_step = rs.ISTEP;
+        if (rs.ISTEP < 1) return false;
+    }
+    w.last_step = rs.ISTEP;
+    w.peak = std::max(w.peak, rs.DT);
+    if (++w.in_window < kPaceWindow) return false;
+    const bool grew = w.last_peak == 0.0 || w.peak > w.last_peak;
+    const double to_go = TMAX - rs.TIME;
+    if (!grew && to_go > kMostSteps * w.peak) return true;
+    w.last_peak = w.peak;
+    w.peak = 0.0;
+    w.in_window = 0;
+    return false;
+}
+
+std::string stalled_pace_message(const PaceWatch& w, const RunState& rs, double TMAX) {
+    std::ostringstream o;
+    o.precision(6);
+    o << "the analysis has stalled at TIME = " << rs.TIME << " (step " << rs.ISTEP
+      << "): the time step has stopped growing, the largest of the last " << kPaceWindow
+      << " steps being " << w.peak << ", and even at that step the " << TMAX - rs.TIME
+      << " still to go to TMAX = " << TMAX << " would take more than "
+      << static_cast<long long>(kMostSteps)
+      << " further steps (restarts or DTMAX hold the step down: look at the boundary values "
+         "and the time control)";
+    return o.str();
+}
+
 } // namespace seep

@@ -32,34 +32,67 @@ ElementRecord read_record(rec::InFile& in, const Controls& c) {
 
 // Completes the corners of a record: a record without corners continues
 // the corners of the last element read, a zero fourth corner makes a
-// triangle. A corner below 1 would index the node arrays at zero or below.
+// triangle. Every corner must name a node: one below 1 or above NUMNP would
+// index the node arrays outside their bounds (and widen the band beyond any
+// storage). Continued corners are reported at the corner-1 field that asked
+// for them.
 void complete_corners(const rec::InFile& in, ElementRecord& r, const Mesh& m, int last) {
-    if (r.kx[0] <= 0) {
+    const bool continued = r.kx[0] <= 0;
+    if (continued) {
         if (last == 0)
             rec::reject(in, r.f[1],
                         "the first element record has no corners to continue from (corner 1 = " +
                             shown(r.f[1]) + ")");
-        for (int k = 0; k < 4; ++k) r.kx[k] = m.KX[last][k] + (r.N - last);
+        for (int k = 0; k < 4; ++k) {
+            const long long corner = static_cast<long long>(m.KX[last][k]) + (r.N - last);
+            if (corner < 1 || corner > m.NUMNP)
+                rec::reject(in, r.f[1],
+                            "corner " + std::to_string(k + 1) + " of element " +
+                                std::to_string(r.N) + ", continued from element " +
+                                std::to_string(last) + ", becomes node " + std::to_string(corner) +
+                                ", outside 1.." + std::to_string(m.NUMNP) + " (NUMNP)");
+            r.kx[k] = static_cast<int>(corner);
+        }
     }
     if (r.kx[3] == 0) r.kx[3] = r.kx[2];
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
         if (r.kx[k] < 1)
             rec::reject(in, r.f[k + 1],
                         "corner " + std::to_string(k + 1) + " of element " + std::to_string(r.N) +
                             " becomes node " + std::to_string(r.kx[k]) + ", below 1");
+        if (r.kx[k] > m.NUMNP)
+            rec::reject(in, r.f[k + 1],
+                        "corner " + std::to_string(k + 1) + " of element " + std::to_string(r.N) +
+                            " = " + std::to_string(r.kx[k]) +
+                            " is above NUMNP = " + std::to_string(m.NUMNP));
+    }
 }
 
-void generate(Mesh& m, std::vector<double>& angle, int i) {
-    for (int k = 0; k < 4; ++k) m.KX[i + 1][k] = m.KX[i][k] + 1;
+// Element i+1 continues element i with every corner raised by one. The
+// record read last asked for the gap, so a corner that runs beyond NUMNP is
+// reported at its element number.
+void generate(const rec::InFile& in, const ElementRecord& asking, Mesh& m,
+              std::vector<double>& angle, int i) {
+    for (int k = 0; k < 4; ++k) {
+        if (m.KX[i][k] >= m.NUMNP)
+            rec::reject(in, asking.f[0],
+                        "element " + std::to_string(i + 1) + ", generated from element " +
+                            std::to_string(i) + " to fill the gap before element " +
+                            std::to_string(asking.N) + ", gets corner " + std::to_string(k + 1) +
+                            " = node " + std::to_string(m.KX[i][k] + 1LL) +
+                            ", above NUMNP = " + std::to_string(m.NUMNP));
+        m.KX[i + 1][k] = m.KX[i][k] + 1;
+    }
     m.KX[i + 1][4] = m.KX[i][4];
     angle[i + 1] = angle[i];
 }
 
 void read_all(rec::InFile& in, const Controls& c, Mesh& m, std::vector<double>& angle) {
     int i = 0, last = 0;
+    ElementRecord r;
     do {
         if (last <= i) {
-            ElementRecord r = read_record(in, c);
+            r = read_record(in, c);
             // Generation fills a gap from the element before it; before the
             // first record there is none.
             if (last == 0 && r.N != 1)
@@ -70,7 +103,7 @@ void read_all(rec::InFile& in, const Controls& c, Mesh& m, std::vector<double>& 
             angle[r.N] = r.angle;
             last = r.N;
         }
-        if (last != i + 1) generate(m, angle, i);
+        if (last != i + 1) generate(in, r, m, angle, i);
         ++i;
     } while (i < c.NUMEL);
 }

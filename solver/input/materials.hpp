@@ -1,6 +1,7 @@
 #pragma once
 // Soil materials and their characteristic tables. Arrays over materials are
 // 1-based (index 0 unused).
+#include <string>
 #include <vector>
 
 namespace seep {
@@ -17,6 +18,9 @@ struct Materials {
     std::vector<PairTable> KRTAB;                       // (moisture content, relative conductivity)
     std::vector<PairTable> PHTAB;                       // (moisture content, pressure head <= 0)
     std::vector<PairTable> CAPTAB; // (moisture content, specific moisture capacity)
+    // Where each material record was read, for messages about a material.
+    std::string file;
+    std::vector<long> record_line;
 };
 
 } // namespace seep

@@ -65,6 +65,7 @@ rec::Fields read_material(rec::InFile& in, int m, Materials& mat, rec::OutChanne
     mat.Ss[m] = f.r(3);
     mat.THR[m] = f.r(4);
     mat.FAN[m] = f.r(5);
+    mat.record_line[m] = f[0].line;
     rec::write(u8, kLine, {m, f.r(0), f.r(1), f.r(2), f.r(3), f.r(4), f.r(5)});
     return f;
 }
@@ -185,6 +186,8 @@ void read_materials(rec::InFile& in, const Controls& c, Materials& mat, rec::Out
     mat.KRTAB.assign(n, PairTable{});
     mat.PHTAB.assign(n, PairTable{});
     mat.CAPTAB.assign(n, PairTable{});
+    mat.file = in.name;
+    mat.record_line.assign(n, 0);
     echo_header(u8, mat);
     std::vector<rec::Fields> records(n);
     for (int m = 1; m <= c.NUMMAT; ++m) records[m] = read_material(in, m, mat, u8);

@@ -1,5 +1,7 @@
 #include "solver/input/nodes.hpp"
 
+#include "solver/input/input_checks.hpp"
+
 #include <string>
 
 namespace seep {
@@ -12,9 +14,10 @@ struct NodeRecord {
     double X = 0.0, Y = 0.0, P1 = 0.0, Q = 0.0;
 };
 
-NodeRecord read_record(rec::InFile& in, const Controls& c) {
+NodeRecord read_record(rec::InFile& in, const Controls& c, rec::Field& number) {
     static const rec::Layout kFixed = rec::parse_layout("I10, I5, 4F10.0");
     rec::Fields f = c.INPFMT == 1 ? rec::read_free(in, "IIRRRR") : rec::read(in, kFixed, 6);
+    number = f[0];
     NodeRecord r{f.i(0), f.i(1), f.r(2), f.r(3), f.r(4), f.r(5)};
     if (c.IHEAD != 0) r.P1 = r.P1 - r.Y;
     return r;
@@ -42,17 +45,43 @@ void generate(int last, int N, Mesh& m, NodalState& s) {
     }
 }
 
-bool read_all(rec::InFile& in, const Controls& c, Mesh& m, NodalState& s, rec::OutChannel& u20) {
+// The reason in the form of every other input error ("<file> line L,
+// columns a-b (I10): ..."). The node-number error does not stop at once: the
+// caller first writes the lines this error has always written.
+std::string positioned(const rec::InFile& in, const rec::Field& f, const std::string& why) {
+    try {
+        rec::reject(in, f, why);
+    } catch (const rec::InputError& e) {
+        return e.what();
+    }
+}
+
+// Why node record number N (the k-th expected) breaks the numbering; empty
+// when it does not.
+std::string numbering_fault(const rec::Field& number, int k, int last, int NUMNP) {
+    const std::string N = shown(number);
+    // The first record must be node 1 (there is no node 0 to generate
+    // from) and no record may go beyond NUMNP.
+    if (last == 0 && number.i != 1) return "the first node record must be node 1, found " + N;
+    if (number.i < k)
+        return "node number = " + N + " is lower than the next node expected, " +
+               std::to_string(k) + " (node records go in increasing order)";
+    if (number.i > NUMNP)
+        return "node number = " + N + " is above NUMNP = " + std::to_string(NUMNP);
+    return {};
+}
+
+NodeReading read_all(rec::InFile& in, const Controls& c, Mesh& m, NodalState& s,
+                     rec::OutChannel& u20) {
     static const rec::Layout kError = rec::parse_layout(R"(" ERROR IN NPIN AT N=" I10)");
     int k = 0, last = 0;
     do {
         ++k;
-        NodeRecord r = read_record(in, c);
-        // The first record must be node 1 (there is no node 0 to generate
-        // from) and no record may go beyond NUMNP.
-        if (r.N < k || (last == 0 && r.N != 1) || r.N > c.NUMNP) {
+        rec::Field number;
+        NodeRecord r = read_record(in, c, number);
+        if (std::string why = numbering_fault(number, k, last, c.NUMNP); !why.empty()) {
             rec::write(u20, kError, {r.N});
-            return false;
+            return {positioned(in, number, why)};
         }
         store(r, m, s);
         if (r.N > k) {
@@ -61,7 +90,7 @@ bool read_all(rec::InFile& in, const Controls& c, Mesh& m, NodalState& s, rec::O
         }
         last = r.N;
     } while (k < c.NUMNP);
-    return true;
+    return {};
 }
 
 // A free node used only by inactive elements has no equation of its own:
@@ -133,8 +162,8 @@ void echo_widths(const Controls& c, const Boundaries& b, rec::OutChannel& u8) {
 
 } // namespace
 
-bool read_nodes(rec::InFile& in, const Controls& c, Mesh& m, NodalState& s, Boundaries& b,
-                rec::OutChannel& u20, rec::OutChannel& u8) {
+NodeReading read_nodes(rec::InFile& in, const Controls& c, Mesh& m, NodalState& s, Boundaries& b,
+                       rec::OutChannel& u20, rec::OutChannel& u8) {
     m.NUMNP = c.NUMNP;
     m.X.assign(c.NUMNP + 1, 0.0);
     m.Y.assign(c.NUMNP + 1, 0.0);
@@ -142,14 +171,14 @@ bool read_nodes(rec::InFile& in, const Controls& c, Mesh& m, NodalState& s, Boun
     s.P1.assign(c.NUMNP + 1, 0.0);
     s.Q.assign(c.NUMNP + 1, 0.0);
     s.KODE.assign(c.NUMNP + 1, 0);
-    if (!read_all(in, c, m, s, u20)) return false;
+    if (NodeReading r = read_all(in, c, m, s, u20); !r.ok()) return r;
     hold_inactive_nodes(m, s);
     echo_nodes(m, s, u8);
     if (c.NINF > 0) {
         surface_widths(c, m, b);
         echo_widths(c, b, u8);
     }
-    return true;
+    return {};
 }
 
 } // namespace seep

@@ -189,7 +189,7 @@ TEST(InputEcho, WholeModelInTheOrderOfARun) {
     echo_controls(u8.ch, c, m);
     echo_boundaries(u8.ch, c, b, st);
     read_materials(in, c, mat, u8.ch);
-    ASSERT_TRUE(read_nodes(in, c, m, st, b, u20.ch, u8.ch));
+    ASSERT_TRUE(read_nodes(in, c, m, st, b, u20.ch, u8.ch).ok());
     EXPECT_FALSE(rec::read_line(in).has_value());
 
     EXPECT_EQ(u8.text(), expected_list());

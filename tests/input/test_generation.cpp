@@ -122,6 +122,7 @@ TEST(BandWidth, NoActiveElementGivesOneAndElementZero) {
 
 struct NodeRun {
     bool ok = false;
+    std::string error;
     Mesh m;
     NodalState s;
     Boundaries b;
@@ -136,7 +137,8 @@ NodeRun run_nodes(const Controls& c, const Mesh& mesh, const std::string& text,
     NodeRun r;
     r.m = mesh;
     r.b.INFNODE = std::move(infnodes);
-    r.ok = read_nodes(in, c, r.m, r.s, r.b, u20.ch, u8.ch);
+    r.error = read_nodes(in, c, r.m, r.s, r.b, u20.ch, u8.ch).error;
+    r.ok = r.error.empty();
     r.u20 = u20.text();
     r.u8 = u8.text();
     return r;
@@ -178,22 +180,32 @@ struct NodeErrorCase {
     const char* name;
     int numnp;
     std::string records;
-    std::string message;
+    std::string message; // on u20, as it has always been written
+    std::string where;   // the start of the error: the offending record's field
+    std::string what;    // a part of the reason
 };
 
-TEST(NodeGeneration, NodeNumberErrorsTakeTheNpinPathWithoutEcho) {
+// The node-number error keeps its console line and echoes nothing, and its
+// reason names the record as every other input error does.
+TEST(NodeGeneration, NodeNumberErrorsTakeTheNpinPathWithoutEchoAndNameTheRecord) {
+    const std::string at2 = "model.dat line 2, columns 1-10 (I10): ";
     const NodeErrorCase cases[] = {
         {"repeated node", 3, node(1, 0, "0", "0", "0", "") + node(1, 0, "1", "0", "0", ""),
-         " ERROR IN NPIN AT N=         1\n"},
+         " ERROR IN NPIN AT N=         1\n", at2,
+         "node number = 1 is lower than the next node "
+         "expected, 2"},
         {"out of order", 4,
          node(1, 0, "0", "0", "0", "") + node(3, 0, "1", "0", "0", "") +
              node(2, 0, "1", "0", "0", ""),
-         " ERROR IN NPIN AT N=         2\n"},
+         " ERROR IN NPIN AT N=         2\n", "model.dat line 3, columns 1-10 (I10): ",
+         "node number = 2 is lower than the next node expected, 4"},
         {"first record not node 1", 3, node(2, 0, "0", "0", "0", ""),
-         " ERROR IN NPIN AT N=         2\n"},
+         " ERROR IN NPIN AT N=         2\n",
+         "model.dat line 1, columns 1-10 (I10): ", "the first node record must be node 1, found 2"},
         {"node above NUMNP", 3, node(1, 0, "0", "0", "0", "") + node(7, 0, "1", "0", "0", ""),
-         " ERROR IN NPIN AT N=         7\n"},
-        {"node zero first", 3, node(0, 0, "0", "0", "0", ""), " ERROR IN NPIN AT N=         0\n"},
+         " ERROR IN NPIN AT N=         7\n", at2, "node number = 7 is above NUMNP = 3"},
+        {"node zero first", 3, node(0, 0, "0", "0", "0", ""), " ERROR IN NPIN AT N=         0\n",
+         "model.dat line 1, columns 1-10 (I10): ", "must be node 1, found 0"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -201,7 +213,19 @@ TEST(NodeGeneration, NodeNumberErrorsTakeTheNpinPathWithoutEcho) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.u20, k.message);
         EXPECT_EQ(r.u8, "");
+        EXPECT_EQ(r.error.rfind(k.where, 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(k.what), std::string::npos) << r.error;
     }
+}
+
+// Free-form node records have no columns: the error names the line and the
+// value's place in the record.
+TEST(NodeGeneration, FreeFormNodeNumberErrorNamesTheLine) {
+    Controls c = controls(3, 1);
+    c.INPFMT = 1;
+    NodeRun r = run_nodes(c, mesh_of({{1, 2, 3, 3, 1}}), "1 0 0. 0. 0. 0.\n\n5 0 1. 0. 0. 0.\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "model.dat line 3: node number = 5 is above NUMNP = 3 (free-form value 1)");
 }
 
 TEST(InactiveElements, FreeNodesUsedOnlyByInactiveElementsBecomePrescribed) {

@@ -160,6 +160,27 @@ std::vector<Case> cases() {
         {"corner below 1", none, elements,
          "         1         1        -2         5         4    1\n",
          "model.dat line 1, columns 21-30 (I10)", "below 1"},
+        {"corner above NUMNP", none, elements,
+         "         1         1         2         7         4    1\n",
+         "model.dat line 1, columns 31-40 (I10)", "corner 3 of element 1 = 7 is above NUMNP = 6"},
+        // Inactive elements too: their corners index the node codes.
+        {"corner far above NUMNP on an inactive element", none, elements,
+         "         1         12000000000         5         4    0\n",
+         "model.dat line 1, columns 21-30 (I10)", "corner 2 of element 1 = 2000000000"},
+        {"triangle corner above NUMNP", none, elements,
+         "         1         1         2         9         0    1\n",
+         "model.dat line 1, columns 31-40 (I10)", "corner 3 of element 1 = 9"},
+        {"continued corners beyond NUMNP", none, elements,
+         "         1         1         2         6         5    1\n"
+         "         2         0         0         0         0    1\n",
+         "model.dat line 2, columns 11-20 (I10)",
+         "corner 3 of element 2, continued from element 1, becomes node 7, outside 1..6"},
+        {"generated corners beyond NUMNP", [](Model& x) { x.c.NUMEL = 3; }, elements,
+         "         1         1         2         6         5    1\n"
+         "         3         1         2         5         4    1\n",
+         "model.dat line 2, columns 1-10 (I10)",
+         "element 2, generated from element 1 to fill the gap before element 3, gets corner 3 = "
+         "node 7, above NUMNP = 6"},
         {"seepage-face node beyond NUMNP", [](Model& x) { x.c.NSF = 1; }, boundaries,
          "         7        0.\n", "model.dat line 1, columns 1-10 (I10)", "seepage face 1 = 7"},
         {"infiltration node beyond NUMNP", [](Model& x) { x.c.NINF = 2; }, boundaries,

@@ -1,7 +1,7 @@
 // Input data files with one damaged field: a letter or a decimal comma in a
 // number, a blank where a value is needed, a number out of range. The solver
-// names the file, line and columns with status 2 (or, for node-number errors,
-// ends through its own node-number message), never crashes, hangs or runs on.
+// names the file, line and columns with status 2 (node-number errors after
+// their own node-number message), never crashes, hangs or runs on.
 #include "tests/robustness/garble.hpp"
 #include "tests/robustness/robust_support.hpp"
 
@@ -247,8 +247,9 @@ TEST(InputGarbling, RequiredBlankAndOutOfRangeFieldsAreRejectedAtTheirField) {
 }
 
 // Node numbers that break the order of the node records end the run through
-// the node-number message and the error status line, as the solver's own
-// input error: no analysis, no crash.
+// the node-number message, the error status line and the termination banner,
+// and then as every other input error: status 2 and the file, line and
+// columns of the record.
 TEST(InputGarbling, NodeNumberErrorsEndThroughTheNodeNumberMessage) {
     const Model m = plane_model();
     const std::vector<std::string> lines = lines_of(m.text());
@@ -264,9 +265,14 @@ TEST(InputGarbling, NodeNumberErrorsEndThroughTheNodeNumberMessage) {
         const SolverRun r = solve(with_field(lines, p, cases[k].text), "npin");
         const std::string msg = " ERROR IN NPIN AT N=" + e2e::I(std::atoi(cases[k].n.c_str()), 10);
         if (std::string d = disorder(r.o); !d.empty()) return d;
-        if (!normal_end(r) || r.o.out.find(msg) == std::string::npos ||
-            r.o.out.find("<<<<<<<< NODAL POINT INFORMATION ERROR >>>>>>>>>") == std::string::npos)
+        // The console and the listing keep every line they had, the banner too.
+        if (r.o.out.find(msg) == std::string::npos ||
+            r.o.out.find("<<<<<<<< NODAL POINT INFORMATION ERROR >>>>>>>>>") == std::string::npos ||
+            r.o.out.find(kBanner) == std::string::npos ||
+            r.listing.find(kBanner) == std::string::npos)
             return "node " + cases[k].n + ": expected \"" + msg + "\"; " + describe(r.o);
+        if (std::string why = check_rejected(r, named_at(p), "node"); !why.empty())
+            return "node " + cases[k].n + ": " + why;
         if (r.status_file != "ERROR, 0.0  ,0  \n")
             return "node " + cases[k].n + ": fort.110 holds \"" + r.status_file + "\"";
         if (!r.results.empty()) return "node " + cases[k].n + ": a results file was written";
@@ -275,16 +281,14 @@ TEST(InputGarbling, NodeNumberErrorsEndThroughTheNodeNumberMessage) {
     for (const std::string& b : bad) ADD_FAILURE() << b;
 }
 
-// A corner number far beyond NUMNP widens the band beyond any pool. The run
-// must end with the storage report's MEMORY OVER (status 1), as any model
-// too large for its pools does, and not fail to allocate the band store.
-TEST(InputGarbling, ACornerFarBeyondNumnpEndsWithMemoryOver) {
+// A corner number far beyond NUMNP would widen the band beyond any pool: it
+// is refused at its field before the band is sized.
+TEST(InputGarbling, ACornerFarBeyondNumnpIsRefusedAtItsField) {
     const Model m = plane_model();
     const FieldPlace p = place_of(m, "element records", 1, 2);
     const SolverRun r = solve(with_field(lines_of(m.text()), p, "2000000000"), "band");
-    EXPECT_EQ(disorder(r.o), "");
-    EXPECT_EQ(r.o.status, 1) << describe(r.o);
-    EXPECT_NE(r.o.out.find("MEMORY OVER"), std::string::npos) << describe(r.o);
+    EXPECT_EQ(check_rejected(r, named_at(p), "= 2000000000 is above NUMNP = 20"), "");
+    EXPECT_EQ(r.o.out.find("MEMORY OVER"), std::string::npos) << describe(r.o);
 }
 
 } // namespace
