@@ -9,13 +9,13 @@
 namespace conv {
 
 class SingleFileTarget : public Target {
-public:
+  public:
     explicit SingleFileTarget(const Plan& plan) : name_(plan.opt.output) {}
     std::vector<std::string> outputs() const override { return {name_}; }
     void start(const results::Header&) override { out_ = rec::open_out(11, name_); }
     void finish(const results::Header&) override { rec::close(out_); }
 
-protected:
+  protected:
     std::string name_;
     rec::OutChannel out_;
 };

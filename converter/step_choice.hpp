@@ -12,10 +12,10 @@ namespace conv {
 
 struct StepChoice {
     enum class Kind {
-        all,        // every triple
+        all,         // every triple
         last_steady, // the dialogue's 0: the last triple and every steady triple (step 0)
-        last,       // the last triple only
-        listed,     // every triple whose step number is in `numbers`
+        last,        // the last triple only
+        listed,      // every triple whose step number is in `numbers`
     };
     Kind kind = Kind::all;
     std::vector<int> numbers;

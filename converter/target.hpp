@@ -24,7 +24,7 @@ struct Plan {
 };
 
 class Target {
-public:
+  public:
     virtual ~Target() = default;
     // Every file the target will write, to be checked against the inputs
     // before any of them is opened.

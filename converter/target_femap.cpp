@@ -27,7 +27,7 @@ void check_materials(const results::Header& h, const std::string& file) {
 }
 
 class FemapTarget : public SingleFileTarget {
-public:
+  public:
     FemapTarget(const Plan& plan, const results::Header& h) : SingleFileTarget(plan) {
         check_materials(h, plan.opt.results);
     }
@@ -40,7 +40,7 @@ public:
         if (selected) write_femap_set(out_, h, s, femap_, nv_);
     }
 
-private:
+  private:
     FemapState femap_;
     NodeVelocity nv_;
 };

@@ -10,7 +10,7 @@ namespace conv {
 namespace {
 
 class MicroAvsTarget : public SingleFileTarget {
-public:
+  public:
     explicit MicroAvsTarget(const Plan& plan) : SingleFileTarget(plan) {
         avs_.tmp_name = (std::filesystem::path(name_).parent_path() / "AVS.tmp").string();
     }
@@ -29,7 +29,7 @@ public:
         SingleFileTarget::finish(h);
     }
 
-private:
+  private:
     AvsState avs_;
     NodeVelocity nv_;
 };

@@ -7,14 +7,14 @@ namespace conv {
 namespace {
 
 class PlotiqTarget : public SingleFileTarget {
-public:
+  public:
     using SingleFileTarget::SingleFileTarget;
     void step(const results::Header& h, const results::Step& s, std::size_t,
               bool selected) override {
         if (selected) write_plotiq_block(out_, h, s, nv_);
     }
 
-private:
+  private:
     NodeVelocity nv_;
 };
 

@@ -10,7 +10,7 @@ namespace conv {
 namespace {
 
 class PointsTarget : public SingleFileTarget {
-public:
+  public:
     // The point file is read before the output is created, so that a
     // missing or bad point file leaves no output behind.
     PointsTarget(const Plan& plan, const results::Header& h)
@@ -25,7 +25,7 @@ public:
         write_points(out_, h, s, points_);
     }
 
-private:
+  private:
     // A point outside the mesh keeps its line (heads 0), as the file layout
     // has it; the user is told, since 0 reads like a value.
     void warn_outside() const {

@@ -7,14 +7,14 @@ namespace conv {
 namespace {
 
 class RestartTarget : public SingleFileTarget {
-public:
+  public:
     explicit RestartTarget(const Plan& plan) : SingleFileTarget(plan), IHEAD_(plan.opt.IHEAD) {}
     void step(const results::Header& h, const results::Step& s, std::size_t,
               bool selected) override {
         if (selected) write_restart_block(out_, h, s, IHEAD_);
     }
 
-private:
+  private:
     int IHEAD_;
 };
 

@@ -11,6 +11,7 @@ std::unique_ptr<Target> make_femap(const Plan& plan, const results::Header& h);
 std::unique_ptr<Target> make_microavs(const Plan& plan, const results::Header& h);
 std::unique_ptr<Target> make_plotiq(const Plan& plan, const results::Header& h);
 std::unique_ptr<Target> make_points(const Plan& plan, const results::Header& h);
+std::unique_ptr<Target> make_vtu(const Plan& plan, const results::Header& h);
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr std::array kTargets{
     TargetKind{5, "plotiq", "PLOTIQ  ", "_plotiq.dat", false, kNoQuestion, &make_plotiq},
     // The point values are written for every triple, whatever step was asked for.
     TargetKind{6, "points", "INTERP  ", "_points.dat", true, kPointFile, &make_points},
+    TargetKind{7, "vtu", "ParaView", ".pvd", false, kInputData, &make_vtu},
 };
 
 } // namespace

@@ -7,14 +7,14 @@ namespace conv {
 namespace {
 
 class TecplotTarget : public SingleFileTarget {
-public:
+  public:
     using SingleFileTarget::SingleFileTarget;
     void step(const results::Header& h, const results::Step& s, std::size_t,
               bool selected) override {
         if (selected) write_tecplot_zone(out_, h, s, nv_);
     }
 
-private:
+  private:
     NodeVelocity nv_;
 };
 
