@@ -12,8 +12,8 @@ namespace {
 [[noreturn]] void mismatch(const std::string& input, const std::string& results,
                            const std::string& what) {
     throw app::Failure(app::kBadInput, "the input data file '" + input +
-                                           "' is not the model of the results file '" +
-                                           results + "': " + what);
+                                           "' is not the model of the results file '" + results +
+                                           "': " + what);
 }
 
 std::string counts(const char* name, int in_input, int in_results) {
@@ -23,8 +23,7 @@ std::string counts(const char* name, int in_input, int in_results) {
 
 } // namespace
 
-Moisture::Moisture(const std::string& input, const results::Header& h,
-                   const std::string& results)
+Moisture::Moisture(const std::string& input, const results::Header& h, const std::string& results)
     : model_(seep::read_model_file(input)) {
     const seep::Controls& c = model_.c;
     if (c.NUMNP != h.NUMNP) mismatch(input, results, counts("NUMNP", c.NUMNP, h.NUMNP));

@@ -22,13 +22,13 @@ struct NodeMoisture {
 };
 
 class Moisture {
-public:
+  public:
     // Reads the input data file and checks that it is the model of the
     // results file (counts, materials); throws app::Failure otherwise.
     Moisture(const std::string& input, const results::Header& h, const std::string& results);
     void evaluate(const results::Header& h, const results::Step& s, NodeMoisture& out);
 
-private:
+  private:
     seep::ModelFile model_;
     std::vector<std::vector<int>> elements_of_; // active elements per material
     seep::NodalState state_;

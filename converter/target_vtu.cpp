@@ -42,7 +42,7 @@ std::string stem_of(const std::string& output) {
 }
 
 class VtuTarget : public Target {
-public:
+  public:
     VtuTarget(const Plan& plan, const results::Header& h)
         : stem_(stem_of(plan.opt.output)), input_(plan.opt.input_data),
           times_(run_times(plan.steps)) {
@@ -79,7 +79,7 @@ public:
 
     void finish(const results::Header&) override { write_pvd(stem_ + ".pvd", entries_); }
 
-private:
+  private:
     const std::string& file_of(std::size_t k) const {
         for (const auto& f : files_)
             if (f.first == k) return f.second;
@@ -95,10 +95,10 @@ private:
             const int n = cell_corners(h, h.KX[e], c);
             for (int j = 0; j < n; ++j)
                 if (c[j] < 1 || c[j] > points)
-                    throw app::Failure(app::kBadInput,
-                                       results + ": element " + std::to_string(e) +
-                                           " has the corner node " + std::to_string(c[j]) +
-                                           ", outside 1.." + std::to_string(points));
+                    throw app::Failure(app::kBadInput, results + ": element " + std::to_string(e) +
+                                                           " has the corner node " +
+                                                           std::to_string(c[j]) + ", outside 1.." +
+                                                           std::to_string(points));
         }
     }
 

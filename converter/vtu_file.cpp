@@ -16,7 +16,8 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 File create(const std::string& path) {
     File f(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!f) throw app::Failure(app::kBadInput, path + ": cannot be created: " + std::strerror(errno));
+    if (!f)
+        throw app::Failure(app::kBadInput, path + ": cannot be created: " + std::strerror(errno));
     return f;
 }
 
@@ -75,11 +76,20 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (const char ch : text) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += ch;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += ch;
         }
     }
     return out;

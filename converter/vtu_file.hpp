@@ -19,10 +19,10 @@ struct VtuArray {
 struct VtuPiece {
     std::size_t points = 0, cells = 0;
     std::vector<const VtuArray*> field, point_data, cell_data;
-    const VtuArray* coordinates = nullptr;         // Float64 x 3 per point
-    const VtuArray* connectivity = nullptr;        // Int64, 0-based point numbers
-    const VtuArray* offsets = nullptr;             // Int64, end of each cell's corners
-    const VtuArray* types = nullptr;               // UInt8 VTK cell types
+    const VtuArray* coordinates = nullptr;  // Float64 x 3 per point
+    const VtuArray* connectivity = nullptr; // Int64, 0-based point numbers
+    const VtuArray* offsets = nullptr;      // Int64, end of each cell's corners
+    const VtuArray* types = nullptr;        // UInt8 VTK cell types
 };
 
 // Writes the piece to `path`; throws app::Failure when the file cannot be written.

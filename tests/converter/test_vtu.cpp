@@ -40,8 +40,8 @@ e2e::Input mixed_model() {
     in.NUMMAT = 2;
     int e = 0;
     auto element = [&](int a, int b, int c, int d, int m) {
-        in.elements += I(++e, 10) + I(a, 10) + I(b, 10) + I(c, 10) + I(d, 10) + I(m, 5) +
-                       F(0, 10) + "\n";
+        in.elements +=
+            I(++e, 10) + I(a, 10) + I(b, 10) + I(c, 10) + I(d, 10) + I(m, 5) + F(0, 10) + "\n";
     };
     for (int j = 0; j + 1 < g.ny; ++j) {
         element(g.node(0, j), g.node(1, j), g.node(1, j + 1), 0, 2);
@@ -66,8 +66,8 @@ e2e::Input mixed_model() {
         }
     // Block A changes nothing; then one more stage with its own clock.
     in.stages = I(0, 5) + I(0, 5) + "\n" + I(1, 5) + "\n" + I(0, 10) + I(0, 10) + I(0, 10) +
-                I(0, 10) + "\n" + F(0.1, 10) + F(0.1, 10) + F(1, 10) + F(0.2, 10) +
-                F(1e-3, 10) + "\n\n";
+                I(0, 10) + "\n" + F(0.1, 10) + F(0.1, 10) + F(1, 10) + F(0.2, 10) + F(1e-3, 10) +
+                "\n\n";
     return in;
 }
 
@@ -138,21 +138,22 @@ TEST(VtkCases, Examples) {
         if (!ex.is_directory() || !fs::exists(ex.path() / "answers.txt")) continue;
         const std::string name = ex.path().filename().string();
         const fs::path dir = case_dir("example_" + name);
-        for (const auto& f : fs::directory_iterator(ex.path())) fs::copy_file(f, dir / f.path().filename());
+        for (const auto& f : fs::directory_iterator(ex.path()))
+            fs::copy_file(f, dir / f.path().filename());
         const std::string answers = fixture::slurp(dir / "answers.txt");
         const std::string input = answers.substr(0, answers.find('\n'));
-        const std::string cmd = "cd '" + dir.string() + "' && '" SEEPLINE_SOLVER
-                                "' < answers.txt > solver.txt 2>&1";
+        const std::string cmd =
+            "cd '" + dir.string() + "' && '" SEEPLINE_SOLVER "' < answers.txt > solver.txt 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << name;
         std::istringstream list(fixture::slurp(dir / "WORK.LST"));
         std::string results;
         for (int k = 0; k < 4; ++k) std::getline(list, results);
         results = results.substr(0, results.find_last_not_of(" \r") + 1);
-        const auto r = fixture::run_converter_args(
-            dir, results + " --to vtu --input " + input + " -o " + name);
+        const auto r = fixture::run_converter_args(dir, results + " --to vtu --input " + input +
+                                                            " -o " + name);
         ASSERT_EQ(r.status, 0) << name << r.errors;
-        manifest(dir, results + " " + name + ".pvd" + (name == "ponded_column" ? " front" : "") +
-                          "\n");
+        manifest(dir,
+                 results + " " + name + ".pvd" + (name == "ponded_column" ? " front" : "") + "\n");
     }
 }
 
