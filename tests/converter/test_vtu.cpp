@@ -8,16 +8,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCases = fs::current_path() / "vtk_cases";
+// CTest's vtk_cases entry names the folder the reader check looks in; a run
+// of the whole program (test_converter, perhaps at the same time) writes to a
+// folder of its own.
+fs::path cases_root() {
+    static const fs::path root = [] {
+        const char* named = std::getenv("SEEPLINE_VTK_CASES");
+        return named ? fs::path(named) : fs::path(e2e::make_dir("vtk_cases"));
+    }();
+    return root;
+}
 
 fs::path case_dir(const std::string& name) {
-    const fs::path dir = kCases / name;
+    const fs::path dir = cases_root() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
