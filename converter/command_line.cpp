@@ -20,9 +20,10 @@ constexpr const char* kVersion = "result_converter (SEEPLINE) 1.0.0";
 
 constexpr const char* kExample = R"(
 Example:
-  result_converter RESULT.BIN --to vtu --step all --input COLUMN.DAT -o out/column
-    writes out/column.pvd and one out/column_<n>.vtu per step (n counts the
-    steps of the file); open out/column.pvd in ParaView.
+  result_converter RESULTS.BIN --to vtu --step all --input COLUMN.DAT -o column
+    writes column.pvd and one column_<n>.vtu per step (n counts the steps of
+    the file, with water content, saturation and relative conductivity from
+    COLUMN.DAT's tables); open column.pvd in ParaView.
 
 --step: 'all' (default), 'last', or step numbers separated by commas; a step
 number selects every step of the file with that number (steady steps are 0).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace conv {
@@ -61,12 +62,22 @@ void refuse_empty_choice(const Plan& plan) {
                                            describe_steps(plan.steps));
 }
 
+// Each output against every input, and the outputs among themselves. A VTU
+// run has an output per step, so the outputs are compared through one set of
+// resolved names rather than pair by pair.
 void refuse_clashes(const Plan& plan, const Target& t) {
-    std::vector<app::RoleFile> outputs, inputs{{"results file", plan.opt.results}};
-    for (const std::string& name : t.outputs()) outputs.push_back({"output file", name});
+    std::vector<app::RoleFile> inputs{{"results file", plan.opt.results}};
     if (!plan.opt.work_list.empty()) inputs.push_back({"file list", plan.opt.work_list});
     for (const std::string& name : t.inputs()) inputs.push_back({"input file", name});
-    app::refuse_clashes(outputs, inputs);
+    std::map<std::filesystem::path, std::string> seen;
+    for (const std::string& name : t.outputs()) {
+        const app::RoleFile out{"output file", name};
+        app::refuse_clashes({out}, inputs);
+        std::error_code ec;
+        const auto key = std::filesystem::weakly_canonical(std::filesystem::absolute(name), ec);
+        const auto [at, fresh] = seen.emplace(ec ? std::filesystem::path(name) : key, name);
+        if (!fresh) app::refuse_clashes({{"output file", at->second}, out}, {});
+    }
 }
 
 int run_target(Model& m, const Plan& plan, Target& t) {
@@ -84,9 +95,22 @@ int run_target(Model& m, const Plan& plan, Target& t) {
     return converted;
 }
 
-void remove_outputs(const Target& t) {
+// The outputs that do not exist yet: only those are removed after a failure,
+// so that nothing the run did not create (a device, a link) is ever deleted.
+std::vector<std::string> new_outputs(const Target& t) {
+    std::vector<std::string> fresh;
     std::error_code ec;
-    for (const std::string& name : t.outputs()) std::filesystem::remove(name, ec);
+    for (const std::string& name : t.outputs())
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec)))
+            fresh.push_back(name);
+    return fresh;
+}
+
+void remove_files(const std::vector<std::string>& names) {
+    std::error_code ec;
+    for (const std::string& name : names)
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(name, ec)))
+            std::filesystem::remove(name, ec);
 }
 
 } // namespace
@@ -107,12 +131,13 @@ int convert(Model& m, const Options& opt) {
     refuse_empty_choice(plan);
     std::unique_ptr<Target> t = opt.target->make(plan, m.h);
     refuse_clashes(plan, *t);
+    const std::vector<std::string> created = new_outputs(*t);
     try {
         return run_target(m, plan, *t);
     } catch (...) {
         // What was written stops short of the file's end: no output is
         // better than one that looks whole.
-        remove_outputs(*t);
+        remove_files(created);
         throw;
     }
 }

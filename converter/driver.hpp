@@ -18,7 +18,8 @@ Model open_model(const std::string& name);
 
 // Finds the triples, applies the step choice and refuses one that selects
 // nothing, checks the outputs against the inputs, and only then opens the
-// outputs and converts. On a failure after that, the outputs are removed.
+// outputs and converts. On a failure after that, the outputs the run
+// created are removed (files that were there before are left alone).
 // Returns the number of triples converted.
 int convert(Model& m, const Options& opt);
 

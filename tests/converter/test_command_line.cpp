@@ -146,4 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"NOSUCH_tecplot.dat"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A failed write ends with a message and a non-zero status; the output, which
+// the run did not create, is left where it was.
+TEST(WriteFailure, IsReportedAndLeavesWhatWasThere) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const fs::path dir = fixture::fresh_dir("cli_full");
+    fixture::write_small_file((dir / "RESULT.BIN").string());
+    const auto r = fixture::run_converter_args(dir, "RESULT.BIN --to tecplot -o /dev/full");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.errors.find("/dev/full"), std::string::npos) << r.errors;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
 } // namespace
