@@ -61,7 +61,6 @@ std::string default_output(const std::string& results, const TargetKind& t) {
 
 Options options_of(const Arguments& a) {
     Options opt;
-    opt.command_line = true;
     opt.results = a.results;
     opt.target = target_by_name(a.to);
     if (!opt.target) usage("--to: '" + a.to + "' is not one of " + target_names());

@@ -47,11 +47,12 @@ class VtuTarget : public Target {
         : stem_(stem_of(plan.opt.output)), input_(plan.opt.input_data),
           times_(run_times(plan.steps)) {
         const std::size_t width = std::to_string(plan.steps.size()).size();
+        files_.resize(plan.steps.size());
         for (std::size_t k = 0; k < plan.steps.size(); ++k) {
             if (!plan.selected[k]) continue;
             std::string n = std::to_string(k + 1);
             n.insert(0, width - n.size(), '0');
-            files_.push_back({k, stem_ + "_" + n + ".vtu"});
+            files_[k] = stem_ + "_" + n + ".vtu";
         }
         check_corners(h, plan.opt.results);
         if (!input_.empty()) moisture_.emplace(input_, h, plan.opt.results);
@@ -59,7 +60,8 @@ class VtuTarget : public Target {
 
     std::vector<std::string> outputs() const override {
         std::vector<std::string> out{stem_ + ".pvd"};
-        for (const auto& f : files_) out.push_back(f.second);
+        for (const std::string& f : files_)
+            if (!f.empty()) out.push_back(f);
         return out;
     }
     std::vector<std::string> inputs() const override {
@@ -72,20 +74,14 @@ class VtuTarget : public Target {
               bool selected) override {
         if (!selected) return;
         fill_step(h, s, k);
-        write_vtu(file_of(k), piece_);
-        std::filesystem::path name(file_of(k));
+        write_vtu(files_[k], piece_);
+        const std::filesystem::path name(files_[k]);
         entries_.push_back({times_[k], name.filename().string()});
     }
 
     void finish(const results::Header&) override { write_pvd(stem_ + ".pvd", entries_); }
 
   private:
-    const std::string& file_of(std::size_t k) const {
-        for (const auto& f : files_)
-            if (f.first == k) return f.second;
-        throw std::logic_error("vtu: a triple that was not selected");
-    }
-
     // Every corner of an active element must be a point of the grid.
     static void check_corners(const results::Header& h, const std::string& results) {
         const int points = static_cast<int>(h.X.size()) - 1;
@@ -177,7 +173,7 @@ class VtuTarget : public Target {
 
     std::string stem_, input_;
     std::vector<double> times_;
-    std::vector<std::pair<std::size_t, std::string>> files_; // triple, file
+    std::vector<std::string> files_; // per triple, "" when not selected
     std::optional<Moisture> moisture_;
     NodeMoisture nodal_;
     std::vector<int> cells_; // element of each cell
