@@ -14,37 +14,22 @@ namespace conv {
 
 namespace {
 
-// The model is held in arrays of this many nodes; a larger NUMNP widens them.
-constexpr int kNodeCapacity = 444444;
-
-// The highest node number the node arrays must reach. A run that the mesh
-// check stopped leaves its corners in the header, including numbers above
-// NUMNP; those index entries beyond the listed nodes, whose coordinates and
-// values are 0, as in fixed arrays of the stated capacity. A corner below 0
-// or beyond that capacity has no entry at all, so the file is refused before
-// any step.
-int node_extent(const results::Header& h, const std::string& name) {
-    const int limit = std::max(h.NUMNP, kNodeCapacity);
-    int top = h.NUMNP;
+// Every corner names a node of the file, 1..NUMNP: the targets index the node
+// arrays by corner and name corners in their connectivity, so a damaged
+// header is refused before anything is written. (The solver rejects a corner
+// above NUMNP when it reads the elements, so its own files never hold one.)
+void check_corners(const results::Header& h, const std::string& name) {
     for (int e = 1; e <= h.NUMEL; ++e) {
         for (int c = 0; c < 4; ++c) {
             const int n = h.KX[e][c];
-            if (n < 0 || n > limit) {
+            if (n < 1 || n > h.NUMNP) {
                 throw rec::InputError(name + ": element " + std::to_string(e) + " corner " +
                                       std::to_string(c + 1) + " is node " + std::to_string(n) +
-                                      ", outside 0.." + std::to_string(limit));
+                                      ", outside 1.." + std::to_string(h.NUMNP) +
+                                      " (damaged results file)");
             }
-            top = std::max(top, n);
         }
     }
-    return top;
-}
-
-// Node values beyond NUMNP read as 0 (see node_extent).
-void pad_nodes(results::Step& s, std::size_t size) {
-    s.KODE.resize(size, 0);
-    s.P.resize(size, 0.0);
-    s.Q.resize(size, 0.0);
 }
 
 bool any_selected(const Plan& plan) {
@@ -87,7 +72,6 @@ int run_target(Model& m, const Plan& plan, Target& t) {
     for (std::size_t k = 0; results::read_step(m.reader, s); ++k) {
         // The scan found this many triples; a file that grew since is read as scanned.
         if (k >= plan.selected.size()) break;
-        pad_nodes(s, m.h.X.size());
         t.step(m.h, s, k, plan.selected[k]);
         converted += plan.selected[k] ? 1 : 0;
     }
@@ -119,9 +103,7 @@ Model open_model(const std::string& name) {
     Model m;
     m.reader = results::open(name);
     m.h = results::read_header(m.reader);
-    const auto nodes = static_cast<std::size_t>(node_extent(m.h, name)) + 1;
-    m.h.X.resize(nodes, 0.0);
-    m.h.Y.resize(nodes, 0.0);
+    check_corners(m.h, name);
     return m;
 }
 

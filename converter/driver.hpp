@@ -10,10 +10,11 @@ namespace conv {
 
 struct Model {
     results::Reader reader;
-    results::Header h; // node arrays reach every corner number (see open_model)
+    results::Header h; // every corner within 1..NUMNP
 };
 
-// Opens the results file and reads its header.
+// Opens the results file and reads its header; a corner outside 1..NUMNP is
+// refused.
 Model open_model(const std::string& name);
 
 // Finds the triples, applies the step choice and refuses one that selects

@@ -54,7 +54,6 @@ class VtuTarget : public Target {
             n.insert(0, width - n.size(), '0');
             files_[k] = stem_ + "_" + n + ".vtu";
         }
-        check_corners(h, plan.opt.results);
         if (!input_.empty()) moisture_.emplace(input_, h, plan.opt.results);
     }
 
@@ -82,22 +81,6 @@ class VtuTarget : public Target {
     void finish(const results::Header&) override { write_pvd(stem_ + ".pvd", entries_); }
 
   private:
-    // Every corner of an active element must be a point of the grid.
-    static void check_corners(const results::Header& h, const std::string& results) {
-        const int points = static_cast<int>(h.X.size()) - 1;
-        for (int e = 1; e <= h.NUMEL; ++e) {
-            if (!is_active(h.KX[e])) continue;
-            int c[4];
-            const int n = cell_corners(h, h.KX[e], c);
-            for (int j = 0; j < n; ++j)
-                if (c[j] < 1 || c[j] > points)
-                    throw app::Failure(app::kBadInput, results + ": element " + std::to_string(e) +
-                                                           " has the corner node " +
-                                                           std::to_string(c[j]) + ", outside 1.." +
-                                                           std::to_string(points));
-        }
-    }
-
     void build_grid(const results::Header& h) {
         const std::size_t points = h.X.size() - 1;
         coordinates_ = {"Points", "Float64", 3, {}};

@@ -133,9 +133,9 @@ TEST(ConverterFaults, TruncatedResultsFileEndsWithAMessage) {
     EXPECT_EQ(r.console.find("NORMAL TERMINATION"), std::string::npos);
 }
 
-// A run stopped by the mesh check can leave a corner above NUMNP in the
-// header: that node has coordinates and values 0, like an unused entry of the
-// node arrays. Numbers that no node array reaches are refused before any step.
+// A header whose corner names no node of the file (NUMNP lowered, a corner
+// changed) is refused before any output: the targets would index the node
+// arrays by it or name it in their connectivity.
 fs::path file_with_corner(const std::string& name, int corner) {
     const fs::path dir = fixture::fresh_dir(name);
     results::Header h = fixture::small_model();
@@ -147,35 +147,36 @@ fs::path file_with_corner(const std::string& name, int corner) {
     return dir;
 }
 
-TEST(ConverterFaults, CornerAboveNumnpIsAZeroNodeAndUnreachableCornersAreRefused) {
-    const fs::path dir = file_with_corner("highcorner", 60);
-    auto r = fixture::run_converter(dir, kToMenu + "2\nTEC.DAT\n-1\n");
-    EXPECT_EQ(r.status, 0) << r.errors;
-    const std::string tec = fixture::slurp(dir / "TEC.DAT");
-    EXPECT_NE(tec.find("ZONE N=     7, E=     3, F=FEPOINT\n"), std::string::npos) << tec;
-    EXPECT_NE(tec.find("\n    2,   60,    5,    5\n"), std::string::npos) << tec;
-    // node 5 averages element 1 and element 3 (VX 4e-3, VY 0)
-    EXPECT_NE(tec.find("  1.0000E+00,  1.0000E+00,  2.5000E-01,  1.2500E+00,  2.5000E-03, "
-                       "-2.5000E-04,"),
-              std::string::npos)
-        << tec;
-    r = fixture::run_converter(dir, kToMenu + "5\nPLOTIQ.DAT\n-1\n");
-    EXPECT_EQ(r.status, 0) << r.errors;
-    // centre of (2, 60, 5): node 60 stands at the origin
-    EXPECT_NE(fixture::slurp(dir / "PLOTIQ.DAT")
-                  .find(" 0,    2,   60,    5,    5,    1,  6.6667E-01,  3.3333E-01,"),
-              std::string::npos);
-
-    for (const int corner : {-1, 444445}) {
+TEST(ConverterFaults, CornersOutsideTheNodesAreRefused) {
+    for (const int corner : {8, 60, 0, -1, 444445}) {
         const fs::path bad = file_with_corner("badcorner", corner);
-        const auto b = fixture::run_converter(bad, kToMenu + "2\nOUT.DAT\n-1\n");
-        EXPECT_EQ(b.status, 2);
+        const auto b = fixture::run_converter(bad, kToMenu + "2\nOUT\n-1\n");
+        EXPECT_EQ(b.status, 2) << corner;
         EXPECT_NE(b.errors.find("element 3 corner 2 is node " + std::to_string(corner) +
-                                ", outside 0..444444"),
+                                ", outside 1..7"),
                   std::string::npos)
             << b.errors;
-        EXPECT_FALSE(fs::exists(bad / "OUT.DAT"));
+        EXPECT_FALSE(fs::exists(bad / "OUT")) << corner;
     }
+}
+
+// A damaged material number must not size the FEMAP property block (one
+// entry per number up to the highest).
+TEST(ConverterFaults, MaterialBeyondTheCapacityIsRefusedByFemap) {
+    const fs::path dir = fixture::fresh_dir("bigmaterial");
+    results::Header h = fixture::small_model();
+    h.KX[2][4] = 1000000;
+    results::Writer w = results::create((dir / "RESULT.BIN").string());
+    results::write_header(w, h);
+    const results::Step s = fixture::small_step(0, 0.0, 0);
+    results::write_step(w, 0, 0.0, s.KODE, s.P, s.Q, s.VX, s.VY);
+    w = results::Writer();
+    const auto r = fixture::run_converter(dir, kToMenu + "3\nFEMAP.NEU\n-1\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("element 2 has material 1000000, above the 99 materials"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_FALSE(fs::exists(dir / "FEMAP.NEU"));
 }
 
 TEST(ConverterFaults, MissingResultsFileIsReported) {
