@@ -1,8 +1,14 @@
-// Converting every step of a 400,000-node results file to Tecplot, through
-// the step loop the program runs. Reported as values written per second.
+// Converting every step of a 400,000-node results file with 10 steps, to
+// Tecplot and to VTK unstructured grids, through the conversion the program
+// runs. Reported as values written per second: per step, Tecplot writes 7
+// values per node (X, Y, P, H, VX, VY, V) and 4 corners per active element;
+// VTU writes 7 per node (3 coordinates, pressure and total head, discharge,
+// boundary code) and 10 per active element (VX, VY, speed, material, 4
+// corners, offset, type).
 #include "common/records/records.hpp"
 #include "common/results/results_file.hpp"
 #include "converter/driver.hpp"
+#include "converter/target_table.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +21,7 @@ namespace {
 
 constexpr int kColumns = 800;
 constexpr int kRows = 500; // 400,000 nodes
-constexpr int kSteps = 2;
+constexpr int kSteps = 10;
 
 namespace fs = std::filesystem;
 
@@ -67,40 +73,58 @@ std::string make_results_file(const fs::path& dir) {
     return name;
 }
 
-// The step loop with a target number that writes nothing: what reading the
-// triples costs on its own, to set against the Tecplot figure.
-long long run_loop(const std::string& results_name, const fs::path& out_name, int ITRANS) {
-    results::Reader r = results::open(results_name);
-    const results::Header h = results::read_header(r);
-    conv::Target t;
-    t.ITRANS = ITRANS;
-    t.out = rec::open_out(11, out_name.string());
-    const int steps = conv::convert_steps(r, h, -1, t);
-    conv::finish_target(t, h);
+struct Rate {
+    long long per_node, per_element; // values written per step
+};
+
+long long convert_all(const std::string& results_name, const fs::path& out_name, const char* target,
+                      Rate rate) {
+    conv::Options opt;
+    opt.results = results_name;
+    opt.target = conv::target_by_name(target);
+    opt.output = out_name.string();
+    conv::Model m = conv::open_model(results_name);
+    const int steps = conv::convert(m, opt);
     int NE = 0;
-    for (int e = 1; e <= h.NUMEL; ++e) NE += h.KX[e][4] > 0;
-    return static_cast<long long>(steps) * (7LL * h.NUMNP + 4LL * NE);
+    for (int e = 1; e <= m.h.NUMEL; ++e) NE += m.h.KX[e][4] > 0;
+    return static_cast<long long>(steps) * (rate.per_node * m.h.NUMNP + rate.per_element * NE);
 }
 
-void run_benchmark(benchmark::State& state, int ITRANS) {
+// Reading the triples alone, to set against the figures of the targets.
+long long read_all(const std::string& results_name, const fs::path&, const char*, Rate rate) {
+    results::Reader r = results::open(results_name);
+    const results::Header h = results::read_header(r);
+    results::Step s;
+    long long steps = 0;
+    while (results::read_step(r, s)) ++steps;
+    return steps * (rate.per_node * h.NUMNP + rate.per_element * h.NUMEL);
+}
+
+template <typename Run>
+void run_benchmark(benchmark::State& state, Run run, const char* target, const char* out,
+                   Rate rate) {
     const fs::path dir = fs::temp_directory_path() / "seepline_bench_converter";
     fs::create_directories(dir);
     const std::string results_name = make_results_file(dir);
     long long values = 0;
-    for (auto _ : state) values += run_loop(results_name, dir / "TEC.DAT", ITRANS);
+    for (auto _ : state) values += run(results_name, dir / out, target, rate);
     state.counters["values"] =
         benchmark::Counter(static_cast<double>(values), benchmark::Counter::kIsRate);
     fs::remove_all(dir);
 }
 
 void BM_TecplotEveryStep(benchmark::State& state) {
-    run_benchmark(state, conv::kTecplot);
+    run_benchmark(state, convert_all, "tecplot", "TEC.DAT", {7, 4});
+}
+void BM_VtuEveryStep(benchmark::State& state) {
+    run_benchmark(state, convert_all, "vtu", "grid.pvd", {7, 10});
 }
 void BM_ReadStepsOnly(benchmark::State& state) {
-    run_benchmark(state, 0);
+    run_benchmark(state, read_all, "", "", {7, 4});
 }
 
 BENCHMARK(BM_TecplotEveryStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_VtuEveryStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadStepsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

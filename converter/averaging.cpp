@@ -1,5 +1,7 @@
 #include "converter/averaging.hpp"
 
+#include "converter/mesh.hpp"
+
 #include <cmath>
 
 namespace conv {
@@ -34,8 +36,8 @@ void average_active(const results::Header& h, const results::Step& s, NodeVeloci
     reset(h, nv);
     for (int e = 1; e <= h.NUMEL; ++e) {
         const auto& k = h.KX[e];
-        if (k[4] <= 0) continue;
-        const int corners = k[2] == k[3] ? 3 : 4;
+        if (!is_active(k)) continue;
+        const int corners = corner_count(k);
         for (int c = 0; c < corners; ++c) add(nv, k[c], s.VX[e], s.VY[e]);
     }
     divide(h.NUMNP, nv);

@@ -1,6 +1,12 @@
 #include "converter/dialogue.hpp"
 
+#include "common/app/failure.hpp"
+#include "common/app/work_list.hpp"
+#include "converter/target_table.hpp"
 #include "converter/title.hpp"
+
+#include <optional>
+#include <string>
 
 namespace conv {
 
@@ -17,11 +23,9 @@ void blank_line(Console& c) {
     rec::write_free(c.out, std::span<const rec::Value>{});
 }
 
-std::string fourth_name_of_work_list() {
-    static const rec::Layout kName = rec::parse_layout("A20");
-    rec::InFile list = rec::open_in("WORK.LST");
-    for (int k = 0; k < 3; ++k) rec::read(list, kName);
-    return rec::file_name(rec::read(list, kName).s(0));
+// "        RESTART  DATA ------- 1": the label is 8 characters wide.
+std::string menu_line(const TargetKind& t) {
+    return "        " + std::string(t.label) + " DATA ------- " + std::to_string(t.menu);
 }
 
 } // namespace
@@ -38,9 +42,10 @@ int ask_number(Console& c) {
 }
 
 std::string ask_name(Console& c) {
-    static const rec::Layout kName = rec::parse_layout("A20");
     rec::flush(c.out);
-    return rec::file_name(rec::read(c.in, kName).s(0));
+    const std::optional<std::string> line = rec::read_line(c.in);
+    if (!line) rec::reject(c.in, "the console input ends where a file name was expected");
+    return app::trim_name(*line);
 }
 
 void greet(Console& c) {
@@ -59,7 +64,7 @@ void greet(Console& c) {
     }
 }
 
-std::string choose_results_file(Console& c) {
+void choose_results_file(Console& c, Options& opt) {
     say_all(c, {"", "", "    +--------------------------------------------+",
                 "    | You can choose the file to transform.      |",
                 "    |   Which is your choice?                    |",
@@ -69,10 +74,15 @@ std::string choose_results_file(Console& c) {
                 "    +--------------------------------------------+", ""});
     for (;;) {
         const int answer = ask_number(c);
-        if (answer == 0) return fourth_name_of_work_list();
+        if (answer == 0) {
+            opt.work_list = "WORK.LST";
+            opt.results = app::read_work_list(opt.work_list).results;
+            return;
+        }
         if (answer == 1) {
             say(c, "  INPUT the File Name. ");
-            return ask_name(c);
+            opt.results = ask_name(c);
+            return;
         }
     }
 }
@@ -93,17 +103,25 @@ void confirm_model(Console& c, const results::Header& h) {
     if (ask_number(c) != 0) throw rec::StopCode{1111};
 }
 
-int ask_target(Console& c, int& IHEAD) {
-    say_all(c, {"  Select data-Transfer type", "        RESTART  DATA ------- 1",
-                "        TECPLOT  DATA ------- 2", "        FEMAP    DATA ------- 3",
-                "        MicroAVS DATA ------- 4", "        PLOTIQ   DATA ------- 5",
-                "        INTERP   DATA ------- 6"});
+const TargetKind& ask_target(Console& c) {
+    say(c, "  Select data-Transfer type");
+    for (const TargetKind& t : target_kinds()) say(c, menu_line(t));
     const int answer = ask_number(c);
-    if (answer == 1) {
-        say(c, "  Set Head-style  pres./0 total/1");
-        IHEAD = ask_number(c);
-    }
-    return answer;
+    const TargetKind* t = target_by_menu(answer);
+    if (!t)
+        throw app::Failure(app::kBadInput, "the answer " + std::to_string(answer) +
+                                               " is not in the menu of targets (1 to " +
+                                               std::to_string(target_kinds().back().menu) + ")");
+    return *t;
+}
+
+int ask_head_style(Console& c) {
+    say(c, "  Set Head-style  pres./0 total/1");
+    const int IHEAD = ask_number(c);
+    if (IHEAD != 0 && IHEAD != 1)
+        throw app::Failure(app::kBadInput, "the head style " + std::to_string(IHEAD) +
+                                               " is neither 0 (pressure) nor 1 (total)");
+    return IHEAD;
 }
 
 int ask_step(Console& c) {

@@ -1,128 +1,127 @@
 #include "converter/driver.hpp"
 
-#include "converter/dialogue.hpp"
-#include "converter/plotiq.hpp"
-#include "converter/restart.hpp"
-#include "converter/selection.hpp"
-#include "converter/tecplot.hpp"
+#include "common/app/failure.hpp"
+#include "common/app/file_guard.hpp"
+#include "common/records/records.hpp"
+#include "converter/target_table.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string>
 
 namespace conv {
 
 namespace {
 
-// The model is held in arrays of this many nodes; a larger NUMNP widens them.
-constexpr int kNodeCapacity = 444444;
-
-// The highest node number the node arrays must reach. A run that the mesh
-// check stopped leaves its corners in the header, including numbers above
-// NUMNP; those index entries beyond the listed nodes, whose coordinates and
-// values are 0, as in fixed arrays of the stated capacity. A corner below 0
-// or beyond that capacity has no entry at all, so the file is refused before
-// any step.
-int node_extent(const results::Header& h, const std::string& name) {
-    const int limit = std::max(h.NUMNP, kNodeCapacity);
-    int top = h.NUMNP;
+// Every corner names a node of the file, 1..NUMNP: the targets index the node
+// arrays by corner and name corners in their connectivity, so a damaged
+// header is refused before anything is written. (The solver rejects a corner
+// above NUMNP when it reads the elements, so its own files never hold one.)
+void check_corners(const results::Header& h, const std::string& name) {
     for (int e = 1; e <= h.NUMEL; ++e) {
         for (int c = 0; c < 4; ++c) {
             const int n = h.KX[e][c];
-            if (n < 0 || n > limit) {
+            if (n < 1 || n > h.NUMNP) {
                 throw rec::InputError(name + ": element " + std::to_string(e) + " corner " +
                                       std::to_string(c + 1) + " is node " + std::to_string(n) +
-                                      ", outside 0.." + std::to_string(limit));
+                                      ", outside 1.." + std::to_string(h.NUMNP) +
+                                      " (damaged results file)");
             }
-            top = std::max(top, n);
         }
     }
-    return top;
 }
 
-// Node values beyond NUMNP read as 0 (see node_extent).
-void pad_nodes(results::Step& s, std::size_t size) {
-    s.KODE.resize(size, 0);
-    s.P.resize(size, 0.0);
-    s.Q.resize(size, 0.0);
+bool any_selected(const Plan& plan) {
+    return std::find(plan.selected.begin(), plan.selected.end(), true) != plan.selected.end();
 }
 
-void write_selected(Target& t, const results::Header& h, const results::Step& s) {
-    switch (t.ITRANS) {
-    case kRestart:
-        write_restart_block(t.out, h, s, t.IHEAD);
-        break;
-    case kTecplot:
-        write_tecplot_zone(t.out, h, s, t.nv);
-        break;
-    case kFemap:
-        write_femap_set(t.out, h, s, t.femap, t.nv);
-        break;
-    case kMicroAvs:
-        write_avs_step(t.avs, h, s, t.nv);
-        break;
-    case kPlotiq:
-        write_plotiq_block(t.out, h, s, t.nv);
-        break;
-    default:
-        break; // no writer: the output file stays empty
+// A choice of "every step" over a file without triples converts nothing and
+// says so by the target's empty form; a step asked for by number, or the
+// last one, must be there.
+void refuse_empty_choice(const Plan& plan) {
+    if (plan.opt.target->every_step || any_selected(plan)) return;
+    if (plan.opt.steps.kind == StepChoice::Kind::all) return;
+    throw app::Failure(app::kBadInput, plan.opt.results + ": " + describe_choice(plan.opt.steps) +
+                                           " selects no step of the file, which holds steps " +
+                                           describe_steps(plan.steps));
+}
+
+// Each output against every input, and the outputs among themselves. A VTU
+// run has an output per step, so the outputs are compared through one set of
+// resolved names rather than pair by pair.
+void refuse_clashes(const Plan& plan, const Target& t) {
+    std::vector<app::RoleFile> inputs{{"results file", plan.opt.results}};
+    if (!plan.opt.work_list.empty()) inputs.push_back({"file list", plan.opt.work_list});
+    for (const std::string& name : t.inputs()) inputs.push_back({"input file", name});
+    std::map<std::filesystem::path, std::string> seen;
+    for (const std::string& name : t.outputs()) {
+        const app::RoleFile out{"output file", name};
+        app::refuse_clashes({out}, inputs);
+        std::error_code ec;
+        const auto key = std::filesystem::weakly_canonical(std::filesystem::absolute(name), ec);
+        const auto [at, fresh] = seen.emplace(ec ? std::filesystem::path(name) : key, name);
+        if (!fresh) app::refuse_clashes({{"output file", at->second}, out}, {});
     }
+}
+
+int run_target(Model& m, const Plan& plan, Target& t) {
+    t.start(m.h);
+    results::Step s;
+    int converted = 0;
+    for (std::size_t k = 0; results::read_step(m.reader, s); ++k) {
+        // The scan found this many triples; a file that grew since is read as scanned.
+        if (k >= plan.selected.size()) break;
+        t.step(m.h, s, k, plan.selected[k]);
+        converted += plan.selected[k] ? 1 : 0;
+    }
+    t.finish(m.h);
+    return converted;
+}
+
+// The outputs that do not exist yet: only those are removed after a failure,
+// so that nothing the run did not create (a device, a link) is ever deleted.
+std::vector<std::string> new_outputs(const Target& t) {
+    std::vector<std::string> fresh;
+    std::error_code ec;
+    for (const std::string& name : t.outputs())
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec)))
+            fresh.push_back(name);
+    return fresh;
+}
+
+void remove_files(const std::vector<std::string>& names) {
+    std::error_code ec;
+    for (const std::string& name : names)
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(name, ec)))
+            std::filesystem::remove(name, ec);
 }
 
 } // namespace
 
-int menu_to_itrans(int answer) {
-    return answer >= 3 ? answer + 1 : answer;
+Model open_model(const std::string& name) {
+    Model m;
+    m.reader = results::open(name);
+    m.h = results::read_header(m.reader);
+    check_corners(m.h, name);
+    return m;
 }
 
-void setup_target(Target& t, const results::Header& h, rec::InFile& console, rec::OutChannel& con) {
-    if (t.ITRANS == kFemap) write_femap_model(t.out, h, t.femap);
-    if (t.ITRANS == kMicroAvs) open_avs_steps(t.avs);
-    if (t.ITRANS == kInterp) {
-        Console c{console, con};
-        const std::string name = ask_file(c, "  INPUT File Name of POINT DATA");
-        rec::InFile in = rec::open_in(name);
-        t.points = read_points(in);
-        locate_points(h, t.points);
+int convert(Model& m, const Options& opt) {
+    Plan plan{opt, index_steps(m.reader), {}};
+    plan.selected = select_steps(opt.steps, plan.steps);
+    refuse_empty_choice(plan);
+    std::unique_ptr<Target> t = opt.target->make(plan, m.h);
+    refuse_clashes(plan, *t);
+    const std::vector<std::string> created = new_outputs(*t);
+    try {
+        return run_target(m, plan, *t);
+    } catch (...) {
+        // What was written stops short of the file's end: no output is
+        // better than one that looks whole.
+        remove_files(created);
+        throw;
     }
-}
-
-int convert_steps(results::Reader& r, const results::Header& h, int NSEL, Target& t) {
-    results::Step s;
-    int count = 0;
-    while (results::read_step(r, s)) {
-        ++count;
-        pad_nodes(s, h.X.size());
-        if (t.ITRANS == kInterp) write_points(t.out, h, s, t.points);
-        // Only NSEL = 0 needs to know whether this triple is the last one.
-        const bool last = NSEL == 0 && results::at_end(r);
-        if (step_selected(NSEL, s.ISTEP, last)) write_selected(t, h, s);
-    }
-    return count;
-}
-
-void finish_target(Target& t, const results::Header& h) {
-    if (t.ITRANS == kMicroAvs) assemble_avs(t.out, t.avs, h);
-    rec::flush(t.out);
-}
-
-void run_converter(rec::InFile& console, rec::OutChannel& con) {
-    Console c{console, con};
-    greet(c);
-    const std::string name = choose_results_file(c);
-    results::Reader reader = results::open(name);
-    results::Header h = results::read_header(reader);
-    const auto nodes = static_cast<std::size_t>(node_extent(h, name)) + 1;
-    h.X.resize(nodes, 0.0);
-    h.Y.resize(nodes, 0.0);
-    confirm_model(c, h);
-    Target t;
-    t.ITRANS = menu_to_itrans(ask_target(c, t.IHEAD));
-    t.out = rec::open_out(11, ask_file(c, "  INPUT Output File Name"));
-    setup_target(t, h, console, con);
-    const int NSEL = ask_step(c);
-    convert_steps(reader, h, NSEL, t);
-    finish_target(t, h);
-    say_goodbye(c);
 }
 
 } // namespace conv

@@ -1,5 +1,7 @@
 #include "converter/interp.hpp"
 
+#include "converter/mesh.hpp"
+
 #include <string>
 
 namespace conv {
@@ -78,8 +80,8 @@ void write_points(rec::OutChannel& out, const results::Header& h, const results:
         double H = 0.0;
         if (pts.IA[k] != 0) {
             const int a = pts.IA[k], b = pts.IB[k], c = pts.IC[k];
-            H = pts.WA[k] * (s.P[a] + h.Y[a]) + pts.WB[k] * (s.P[b] + h.Y[b]) +
-                pts.WC[k] * (s.P[c] + h.Y[c]);
+            H = pts.WA[k] * total_head(h, s, a) + pts.WB[k] * total_head(h, s, b) +
+                pts.WC[k] * total_head(h, s, c);
         }
         rec::write(out, kPoint, {pts.XP[k], pts.YP[k], H, H - pts.YP[k]});
     }

@@ -1,25 +1,17 @@
 // result_converter: turns a results file into the input of a post-processor.
+// Without arguments it asks its questions on the console; with arguments it
+// takes them from the command line.
+#include "common/app/program_main.hpp"
 #include "common/records/records.hpp"
-#include "converter/driver.hpp"
+#include "converter/command_line.hpp"
+#include "converter/dialogue_run.hpp"
 
-#include <cstdio>
-
-int main() {
-    rec::OutChannel con = rec::console_out();
-    rec::InFile in = rec::console_in();
-    try {
-        conv::run_converter(in, con);
+int main(int argc, char** argv) {
+    return app::program_main("result_converter", [&] {
+        if (argc > 1) return conv::run_command_line(argc, argv);
+        rec::OutChannel con = rec::console_out();
+        rec::InFile in = rec::console_in();
+        conv::run_dialogue(in, con);
         return 0;
-    } catch (const rec::StopCode& stop) {
-        rec::write_free(con, {stop.code});
-        rec::flush(con);
-        return rec::exit_status(stop);
-    } catch (const rec::PlainStop&) {
-        return 0;
-    } catch (const rec::InputError& e) {
-        rec::flush(con);
-        // The error report of the input layer, apart from the program's own output.
-        std::fprintf(stderr, "%s\n", e.what());
-        return 2;
-    }
+    });
 }

@@ -1,5 +1,6 @@
 #include "converter/plotiq.hpp"
 
+#include "converter/mesh.hpp"
 #include "converter/title.hpp"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ void write_block_head(rec::OutChannel& out, const results::Header& h, const resu
     int NE = 0;
     int MMAX = 0;
     for (int e = 1; e <= h.NUMEL; ++e) {
-        if (h.KX[e][4] > 0) ++NE;
+        if (is_active(h.KX[e])) ++NE;
         MMAX = std::max(MMAX, h.KX[e][4]);
     }
     rec::write(out, kTime, {s.TIME});
@@ -31,7 +32,7 @@ void write_nodes(rec::OutChannel& out, const results::Header& h, const results::
     static const rec::Layout kNode = rec::parse_layout("I2, ',', 1PE12.4, 7(',', 1PE12.4)");
     rec::write(out, kNames, {});
     for (int i = 1; i <= h.NUMNP; ++i) {
-        const double H = h.Y[i] + s.P[i];
+        const double H = total_head(h, s, i);
         rec::write(out, kNode,
                    {0, h.X[i], h.Y[i], s.P[i], H, nv.VXN[i], nv.VYN[i], speed(nv.VXN[i], nv.VYN[i]),
                     s.Q[i]});
@@ -45,8 +46,8 @@ void write_elements(rec::OutChannel& out, const results::Header& h, const result
     rec::write(out, kNames, {});
     for (int e = 1; e <= h.NUMEL; ++e) {
         const auto& k = h.KX[e];
-        if (k[4] <= 0) continue;
-        const int corners = k[2] == k[3] ? 3 : 4;
+        if (!is_active(k)) continue;
+        const int corners = corner_count(k);
         double xc = 0.0;
         double yc = 0.0;
         for (int c = 0; c < corners; ++c) {

@@ -1,17 +1,11 @@
 #include "converter/tecplot.hpp"
 
+#include "converter/mesh.hpp"
 #include "converter/title.hpp"
 
 namespace conv {
 
 namespace {
-
-int count_active(const results::Header& h) {
-    int NE = 0;
-    for (int e = 1; e <= h.NUMEL; ++e)
-        if (h.KX[e][4] > 0) ++NE;
-    return NE;
-}
 
 void write_zone_head(rec::OutChannel& out, const results::Header& h, const results::Step& s,
                      int NE) {
@@ -35,13 +29,13 @@ void write_tecplot_zone(rec::OutChannel& out, const results::Header& h, const re
     write_zone_head(out, h, s, count_active(h));
     average_active(h, s, nv);
     for (int i = 1; i <= h.NUMNP; ++i) {
-        const double H = h.Y[i] + s.P[i];
+        const double H = total_head(h, s, i);
         rec::write(out, kNode,
                    {h.X[i], h.Y[i], s.P[i], H, nv.VXN[i], nv.VYN[i], speed(nv.VXN[i], nv.VYN[i])});
     }
     for (int e = 1; e <= h.NUMEL; ++e) {
         const auto& k = h.KX[e];
-        if (k[4] > 0) rec::write(out, kElement, {k[0], k[1], k[2], k[3]});
+        if (is_active(k)) rec::write(out, kElement, {k[0], k[1], k[2], k[3]});
     }
 }
 

@@ -102,4 +102,17 @@ inline RunResult run_converter(const std::filesystem::path& dir, const std::stri
     return r;
 }
 
+// Runs result_converter in `dir` with command-line `args` (shell words) and
+// nothing on standard input.
+inline RunResult run_converter_args(const std::filesystem::path& dir, const std::string& args) {
+    const std::string cmd = "cd '" + dir.string() + "' && '" SEEPLINE_CONVERTER "' " + args +
+                            " < /dev/null > console.txt 2> errors.txt";
+    const int rc = std::system(cmd.c_str());
+    RunResult r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.console = slurp(dir / "console.txt");
+    r.errors = slurp(dir / "errors.txt");
+    return r;
+}
+
 } // namespace fixture

@@ -33,8 +33,8 @@ TEST_P(ConverterCase, WritesTheExpectedFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ConverterCase,
-                         ::testing::Values("restart", "tecplot", "femap", "microavs",
-                                           "microavs_none", "plotiq", "interp"));
+                         ::testing::Values("restart", "tecplot", "femap", "microavs", "plotiq",
+                                           "interp"));
 
 // Answers up to the menu: banner 0, typed name, confirmation 0.
 const std::string kToMenu = "0\n1\nRESULT.BIN\n0\n";
@@ -45,34 +45,25 @@ fs::path prepared(const std::string& name) {
     return dir;
 }
 
-TEST(ConverterTargets, FemapWithoutSelectedStepHoldsTheModelBlocksOnly) {
-    const fs::path dir = prepared("femap_none");
-    const auto r = fixture::run_converter(dir, kToMenu + "3\nFEMAP.NEU\n99\n");
-    EXPECT_EQ(r.status, 0) << r.errors;
-    const std::string full = fixture::slurp(kCases / "converter_femap" / "expected" / "FEMAP.NEU");
-    const std::size_t first_set = full.find("   -1\n   450\n");
-    ASSERT_NE(first_set, std::string::npos);
-    EXPECT_EQ(fixture::slurp(dir / "FEMAP.NEU"), full.substr(0, first_set));
-}
-
-TEST(ConverterTargets, TecplotWithoutSelectedStepLeavesAnEmptyFile) {
-    const fs::path dir = prepared("tecplot_none");
-    const auto r = fixture::run_converter(dir, kToMenu + "2\nTEC.DAT\n3\n");
-    EXPECT_EQ(r.status, 0) << r.errors;
-    EXPECT_TRUE(fs::exists(dir / "TEC.DAT"));
-    EXPECT_EQ(fixture::slurp(dir / "TEC.DAT"), "");
-}
-
 TEST(ConverterTargets, HeaderWithoutTriplesGivesTheGeometryOnlyUcdFile) {
     const fs::path dir = fixture::fresh_dir("header_only");
     {
         results::Writer w = results::create((dir / "RESULT.BIN").string());
         results::write_header(w, fixture::small_model());
     }
-    const auto r = fixture::run_converter(dir, kToMenu + "4\nAVS.INP\n0\n");
+    // Every step of a file without steps: the geometry with a count of 0.
+    auto r = fixture::run_converter(dir, kToMenu + "4\nAVS.INP\n-1\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(fixture::slurp(dir / "AVS.INP"),
               fixture::slurp(kCases / "converter_microavs_none" / "expected" / "AVS.INP"));
+    // The last step of it does not exist.
+    fs::remove(dir / "AVS.INP");
+    r = fixture::run_converter(dir, kToMenu + "4\nAVS.INP\n0\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("the last step selects no step of the file, which holds steps none"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_FALSE(fs::exists(dir / "AVS.INP"));
 }
 
 TEST(ConverterTargets, MissingPointFileIsReportedAndNotCreated) {
@@ -98,7 +89,7 @@ TEST(ConverterDialogue, RefusedConfirmationStopsWith1111BeforeTheOutputFile) {
 TEST(ConverterDialogue, BannerAnswerOtherThan0Or1AsksAgain) {
     const fs::path dir = prepared("banner");
     // 2 and 7 are asked again, 1 goes on like 0; choice 3 is asked again too.
-    const auto r = fixture::run_converter(dir, "2\n7\n1\n3\n1\nRESULT.BIN\n0\n2\nOUT.DAT\n99\n");
+    const auto r = fixture::run_converter(dir, "2\n7\n1\n3\n1\nRESULT.BIN\n0\n2\nOUT.DAT\n1\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     const std::string prompt = "  INPUT No. ? =\n";
     std::size_t count = 0;
@@ -107,24 +98,17 @@ TEST(ConverterDialogue, BannerAnswerOtherThan0Or1AsksAgain) {
         ++count;
     // Banner 3 times, choice 2 times, confirmation, menu, step question.
     EXPECT_EQ(count, 3u + 2u + 3u);
-    EXPECT_TRUE(fs::exists(dir / "OUT.DAT"));
-    EXPECT_EQ(fixture::slurp(dir / "OUT.DAT"), ""); // no step numbered 99
+    EXPECT_NE(fixture::slurp(dir / "OUT.DAT").find("TIME=  5.0000E-01"), std::string::npos);
 }
 
-TEST(ConverterDialogue, MenuAnswerOutsideTheMenuLeavesAnEmptyFile) {
-    for (const char* answer : {"0", "7", "-3"}) {
-        const fs::path dir = prepared(std::string("menu") + answer);
-        const auto r = fixture::run_converter(dir, kToMenu + answer + "\nOUT.DAT\n-1\n");
-        EXPECT_EQ(r.status, 0) << answer << r.errors;
-        EXPECT_TRUE(fs::exists(dir / "OUT.DAT")) << answer;
-        EXPECT_EQ(fixture::slurp(dir / "OUT.DAT"), "") << answer;
-        EXPECT_NE(r.console.find("NORMAL TERMINATION"), std::string::npos) << answer;
-    }
-}
-
-TEST(ConverterDialogue, WorkListSuppliesTheFourthName) {
+// The list's fourth line is taken whole: a name longer than 20 characters,
+// in a folder, with blanks around it.
+TEST(ConverterDialogue, WorkListSuppliesTheFourthNameWhole) {
     const fs::path dir = prepared("worklist");
-    fixture::spit(dir / "WORK.LST", "S1.TMP\nS2.TMP\nS3.TMP\nRESULT.BIN          trailing text\n");
+    fs::create_directories(dir / "runs");
+    fs::rename(dir / "RESULT.BIN", dir / "runs" / "results_of_the_long_run.bin");
+    fixture::spit(dir / "WORK.LST",
+                  "S1.TMP\nS2.TMP\nS3.TMP\n  runs/results_of_the_long_run.bin  \n");
     const auto r = fixture::run_converter(dir, "0\n0\n0\n2\nOUT.DAT\n2\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_NE(fixture::slurp(dir / "OUT.DAT").find("TIME=  1.2500E+00"), std::string::npos);
@@ -172,8 +156,27 @@ TEST(ConverterFaults, CornersOutsideTheNodesAreRefusedBeforeAnyOutput) {
                                 "1..NUMNP = 7"),
                   std::string::npos)
             << b.errors;
-        EXPECT_FALSE(fs::exists(bad / "OUT.DAT"));
+        EXPECT_FALSE(fs::exists(bad / "OUT.DAT")) << corner;
     }
+}
+
+// A damaged material number must not size the FEMAP property block (one
+// entry per number up to the highest).
+TEST(ConverterFaults, MaterialBeyondTheCapacityIsRefusedByFemap) {
+    const fs::path dir = fixture::fresh_dir("bigmaterial");
+    results::Header h = fixture::small_model();
+    h.KX[2][4] = 1000000;
+    results::Writer w = results::create((dir / "RESULT.BIN").string());
+    results::write_header(w, h);
+    const results::Step s = fixture::small_step(0, 0.0, 0);
+    results::write_step(w, 0, 0.0, s.KODE, s.P, s.Q, s.VX, s.VY);
+    w = results::Writer();
+    const auto r = fixture::run_converter(dir, kToMenu + "3\nFEMAP.NEU\n-1\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("gives element 2 the material number 1000000, above the 99"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_FALSE(fs::exists(dir / "FEMAP.NEU"));
 }
 
 TEST(ConverterFaults, MissingResultsFileIsReported) {
