@@ -14,24 +14,6 @@ namespace conv {
 
 namespace {
 
-// Every corner names a node of the file, 1..NUMNP: the targets index the node
-// arrays by corner and name corners in their connectivity, so a damaged
-// header is refused before anything is written. (The solver rejects a corner
-// above NUMNP when it reads the elements, so its own files never hold one.)
-void check_corners(const results::Header& h, const std::string& name) {
-    for (int e = 1; e <= h.NUMEL; ++e) {
-        for (int c = 0; c < 4; ++c) {
-            const int n = h.KX[e][c];
-            if (n < 1 || n > h.NUMNP) {
-                throw rec::InputError(name + ": element " + std::to_string(e) + " corner " +
-                                      std::to_string(c + 1) + " is node " + std::to_string(n) +
-                                      ", outside 1.." + std::to_string(h.NUMNP) +
-                                      " (damaged results file)");
-            }
-        }
-    }
-}
-
 bool any_selected(const Plan& plan) {
     return std::find(plan.selected.begin(), plan.selected.end(), true) != plan.selected.end();
 }
@@ -103,7 +85,6 @@ Model open_model(const std::string& name) {
     Model m;
     m.reader = results::open(name);
     m.h = results::read_header(m.reader);
-    check_corners(m.h, name);
     return m;
 }
 
