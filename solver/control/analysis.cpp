@@ -1,5 +1,6 @@
 #include "solver/control/analysis.hpp"
 
+#include "solver/control/balance_step.hpp"
 #include "solver/control/iteration.hpp"
 #include "solver/control/listing.hpp"
 #include "solver/control/singular.hpp"
@@ -187,6 +188,7 @@ Next run_step(Channels& ch, Model& m, Work& w, RunState& rs) {
             if (rs.ISTEP > 0) {
                 add_inflow(m, rs);
                 write_step_summary(ch, rs, summary_extras(m));
+                record_balance(ch, m, w, {rs.ISTEP, rs.TIME, rs.DT});
             }
             break;
         }
@@ -199,6 +201,7 @@ Next run_step(Channels& ch, Model& m, Work& w, RunState& rs) {
             continue;
         }
         write_step_summary(ch, rs, summary_extras(m));
+        record_balance(ch, m, w, {rs.ISTEP, rs.TIME + rs.DT, 2 * rs.DT}); // DT is already halved
         break;
     }
     finish_step(ch, m, w, rs);

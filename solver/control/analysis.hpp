@@ -13,6 +13,7 @@
 #include "solver/linalg/pcg_solver.hpp"
 #include "solver/linalg/saved_copies.hpp"
 #include "solver/physics/unsaturated.hpp"
+#include "solver/results/water_balance.hpp"
 
 #include <vector>
 
@@ -37,6 +38,7 @@ struct Work {
     std::vector<double> VX, VY; // element velocities of the last print-out
     std::vector<double> PPREV;  // previous iterate for the change test
     std::vector<double> PSAVE;  // start vector of the PCG solve
+    WaterBalance balance;       // the water balance of the steps so far
 };
 
 void run_analysis(Channels& ch, Model& m, Work& w, RunState& rs);
