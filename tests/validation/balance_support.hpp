@@ -77,7 +77,8 @@ inline Solved solve_form(const Input& in, int form, const std::string& tag) {
     write_file(s.dir + "/WORK.LST", work_list());
     write_file(s.dir + "/IN.DAT", with_storage_form(in.text(), form));
     s.run = run_in(s.dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
-    if (file_exists(s.dir + "/RESULT.BIN")) s.steps = read_steps(s.dir + "/RESULT.BIN", s.header);
+    // A run refused before its results header leaves the file empty.
+    if (s.run.status == 0) s.steps = read_steps(s.dir + "/RESULT.BIN", s.header);
     return s;
 }
 

@@ -1,0 +1,67 @@
+#include "solver/physics/conservative_storage.hpp"
+
+#include "solver/physics/assembly.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace seep {
+
+namespace {
+
+long long diagonal_word(const EquationStore& s, int i) {
+    return s.NSOLV == 1 ? s.IS[i] : band_word(s, i, 0);
+}
+
+// The slope S of the linearisation. The assembled capacity belongs to the
+// evaluation heads, and where those are saturated it is no more than the
+// specific storage: a node that drains from saturation then takes a step
+// many times too long and the next pass throws it back, two iterates in
+// turn forever. The chord slopes of the stored water, from the start of the
+// step and from the iterate before, are the water the node really exchanged
+// per unit head; taking the largest of the three keeps every correction
+// within them. Head changes far below the tolerance leave a chord to
+// rounding and are not used.
+double chord(double change, double head_change, double tiny) {
+    return std::abs(head_change) > tiny ? change / head_change : 0.0;
+}
+
+} // namespace
+
+void keep_iterate(ConservativeStorage& cs, const NodalState& state) {
+    cs.iterate = state.P;
+}
+
+void apply_conservative_storage(ConservativeStorage& cs, EquationStore& eq, const Mesh& mesh,
+                                const Materials& mat, const Controls& ctl, const NodalState& state,
+                                const StoragePass& pass) {
+    if (pass.ITER == 0) {
+        cs.ready = false; // a new step, or a restarted one: P1 is new
+        return;
+    }
+    const StepWeights sw = step_weights(pass.ISTEP, ctl.ITHETA);
+    if (sw.s == 0.0) return;
+    if (!cs.ready) {
+        lumped_weights(mesh, ctl, cs.weights);
+        entry_contents(cs.weights, mat, ctl, state.P1, cs.start);
+        cs.last_iterate = state.P1;
+        cs.last_change.assign(state.P1.size(), 0.0);
+        cs.ready = true;
+    }
+    storage_change(cs.weights, mat, ctl, cs.iterate, cs.start, cs.change);
+    const double scale = sw.w * sw.s / pass.DT;
+    const double tiny = 1e-6 * ctl.TOL;
+    for (int i = 1; i <= eq.NUMNP; ++i) {
+        const double Pm = cs.iterate[i], P1 = state.P1[i];
+        const double from_start = chord(cs.change[i], Pm - P1, tiny);
+        const double from_last =
+            chord(cs.change[i] - cs.last_change[i], Pm - cs.last_iterate[i], tiny);
+        const double slope = std::max({eq.CAP[i], from_start, from_last});
+        eq.AMAT[diagonal_word(eq, i)] += scale * (slope - eq.CAP[i]);
+        eq.RHS[i] += scale * (slope * Pm - cs.change[i] - eq.CAP[i] * P1);
+    }
+    cs.last_iterate.swap(cs.iterate);
+    cs.last_change.swap(cs.change);
+}
+
+} // namespace seep
