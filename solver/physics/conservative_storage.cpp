@@ -13,14 +13,19 @@ long long diagonal_word(const EquationStore& s, int i) {
     return s.NSOLV == 1 ? s.IS[i] : band_word(s, i, 0);
 }
 
-// The slope S of the linearisation. The assembled capacity belongs to the
-// evaluation heads, and where those are saturated it is no more than the
-// specific storage: a node that drains from saturation then takes a step
-// many times too long and the next pass throws it back, two iterates in
-// turn forever. The chord slopes of the stored water, from the start of the
-// step and from the iterate before, are the water the node really exchanged
-// per unit head; taking the largest of the three keeps every correction
-// within them. Head changes far below the tolerance leave a chord to
+// The slope S of the linearisation, per node. The assembled capacity belongs
+// to the evaluation heads, not to the iterate, and where those are saturated
+// it is no more than the specific storage: a node draining from saturation
+// then takes a step many times too long, the next pass throws it back, and
+// the two iterates follow each other forever. The secant of the stored water
+// between the iterate before (the heads at the start of the step, in the
+// first corrected pass) and the latest one is the water the node really
+// exchanged per unit head, so it is the slope; the capacity stands in where
+// the secant says nothing (no head change beyond rounding, or no water
+// exchanged). Two saturated iterates in turn have a secant of only the
+// specific storage again, so the slope may fall to no less than half the one
+// taken in the pass before: the memory of the swing fades instead of
+// vanishing. Head changes far below the tolerance leave the secant to
 // rounding and are not used.
 double chord(double change, double head_change, double tiny) {
     return std::abs(head_change) > tiny ? change / head_change : 0.0;
@@ -46,6 +51,7 @@ void apply_conservative_storage(ConservativeStorage& cs, EquationStore& eq, cons
         entry_contents(cs.weights, mat, ctl, state.P1, cs.start);
         cs.last_iterate = state.P1;
         cs.last_change.assign(state.P1.size(), 0.0);
+        cs.slope.assign(state.P1.size(), 0.0);
         cs.ready = true;
     }
     storage_change(cs.weights, mat, ctl, cs.iterate, cs.start, cs.change);
@@ -53,10 +59,10 @@ void apply_conservative_storage(ConservativeStorage& cs, EquationStore& eq, cons
     const double tiny = 1e-6 * ctl.TOL;
     for (int i = 1; i <= eq.NUMNP; ++i) {
         const double Pm = cs.iterate[i], P1 = state.P1[i];
-        const double from_start = chord(cs.change[i], Pm - P1, tiny);
-        const double from_last =
+        const double secant =
             chord(cs.change[i] - cs.last_change[i], Pm - cs.last_iterate[i], tiny);
-        const double slope = std::max({eq.CAP[i], from_start, from_last});
+        const double slope = std::max(secant > 0.0 ? secant : eq.CAP[i], 0.5 * cs.slope[i]);
+        cs.slope[i] = slope;
         eq.AMAT[diagonal_word(eq, i)] += scale * (slope - eq.CAP[i]);
         eq.RHS[i] += scale * (slope * Pm - cs.change[i] - eq.CAP[i] * P1);
     }

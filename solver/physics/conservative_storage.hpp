@@ -30,6 +30,7 @@ struct ConservativeStorage {
     std::vector<double> start;                     // water content of every weight entry at P1
     std::vector<double> change;                    // V(Pm) - V(P1) per node
     std::vector<double> last_iterate, last_change; // the same of the pass before
+    std::vector<double> slope;                     // the slope taken in the pass before
     bool ready = false;                            // weights and start belong to the current step
 };
 
