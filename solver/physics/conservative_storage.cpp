@@ -31,6 +31,18 @@ double chord(double change, double head_change, double tiny) {
     return std::abs(head_change) > tiny ? change / head_change : 0.0;
 }
 
+bool same_materials(const Mesh& mesh, const std::vector<int>& materials) {
+    if (materials.size() != mesh.KX.size()) return false;
+    for (std::size_t e = 1; e < mesh.KX.size(); ++e)
+        if (mesh.KX[e][4] != materials[e]) return false;
+    return true;
+}
+
+void record_materials(const Mesh& mesh, std::vector<int>& materials) {
+    materials.assign(mesh.KX.size(), 0);
+    for (std::size_t e = 1; e < mesh.KX.size(); ++e) materials[e] = mesh.KX[e][4];
+}
+
 } // namespace
 
 void keep_iterate(ConservativeStorage& cs, const NodalState& state) {
@@ -47,7 +59,12 @@ void apply_conservative_storage(ConservativeStorage& cs, EquationStore& eq, cons
     const StepWeights sw = step_weights(pass.ISTEP, ctl.ITHETA);
     if (sw.s == 0.0) return;
     if (!cs.ready) {
-        lumped_weights(mesh, ctl, cs.weights);
+        // The weights change only when a stage change moves elements
+        // between materials.
+        if (!same_materials(mesh, cs.materials)) {
+            lumped_weights(mesh, ctl, cs.weights);
+            record_materials(mesh, cs.materials);
+        }
         entry_contents(cs.weights, mat, ctl, state.P1, cs.start);
         cs.last_iterate = state.P1;
         cs.last_change.assign(state.P1.size(), 0.0);

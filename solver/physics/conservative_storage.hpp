@@ -27,6 +27,7 @@ namespace seep {
 struct ConservativeStorage {
     std::vector<double> iterate; // Pm: the heads of the latest solve
     StorageWeights weights;
+    std::vector<int> materials;                    // element materials the weights were formed for
     std::vector<double> start;                     // water content of every weight entry at P1
     std::vector<double> change;                    // V(Pm) - V(P1) per node
     std::vector<double> last_iterate, last_change; // the same of the pass before

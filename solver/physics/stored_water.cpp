@@ -75,23 +75,43 @@ void lumped_weights(const Mesh& mesh, const Controls& ctl, StorageWeights& w) {
     w.start[std::max(ctl.NUMMAT, 0) + 1] = static_cast<int>(w.node.size());
 }
 
+namespace {
+
+// Water content under one material, with the material's table found once.
+struct ContentOf {
+    double porosity, storage;
+    const PairTable* table; // nullptr: saturated at any head
+    ContentOf(int m, const Materials& mat, const Controls& ctl)
+        : porosity(mat.POROSITY[m]), storage(mat.CONS1 * mat.Ss[m]),
+          table(has_table(m, mat, ctl) ? &mat.PHTAB[m] : nullptr) {}
+    double operator()(double h) const {
+        if (h >= 0.0 || !table) return porosity + storage * h;
+        return interp(table->second, table->first, h);
+    }
+};
+
+} // namespace
+
 void entry_contents(const StorageWeights& w, const Materials& mat, const Controls& ctl,
                     const std::vector<double>& P, std::vector<double>& contents) {
     contents.resize(w.node.size());
-    for (int m = 1; m + 1 < static_cast<int>(w.start.size()); ++m)
-        for (int k = w.start[m]; k < w.start[m + 1]; ++k)
-            contents[k] = water_content(m, P[w.node[k]], mat, ctl);
+    for (int m = 1; m + 1 < static_cast<int>(w.start.size()); ++m) {
+        const ContentOf content(m, mat, ctl);
+        for (int k = w.start[m]; k < w.start[m + 1]; ++k) contents[k] = content(P[w.node[k]]);
+    }
 }
 
 void storage_change(const StorageWeights& w, const Materials& mat, const Controls& ctl,
                     const std::vector<double>& P_new, const std::vector<double>& before,
                     std::vector<double>& change) {
     change.assign(P_new.size(), 0.0);
-    for (int m = 1; m + 1 < static_cast<int>(w.start.size()); ++m)
+    for (int m = 1; m + 1 < static_cast<int>(w.start.size()); ++m) {
+        const ContentOf content(m, mat, ctl);
         for (int k = w.start[m]; k < w.start[m + 1]; ++k) {
             const int n = w.node[k];
-            change[n] += w.weight[k] * (water_content(m, P_new[n], mat, ctl) - before[k]);
+            change[n] += w.weight[k] * (content(P_new[n]) - before[k]);
         }
+    }
 }
 
 } // namespace seep
