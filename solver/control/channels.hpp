@@ -3,7 +3,7 @@
 // output) and unit 20 (the console or a sink), the list file 8, POSTOUT.TXT
 // on 22, the unnamed status and index files 110 and 56, the input data file 5,
 // and the results file 10. The scratch files 2, 3 and 4 belong to the saved copies.
-// The water-balance file has no unit: it is not one of the program's own files.
+// The water-balance file beside the listing is reached by its name, not a unit.
 #include "common/records/records.hpp"
 #include "common/results/results_file.hpp"
 #include "solver/results/balance_file.hpp"
