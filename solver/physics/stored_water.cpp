@@ -77,6 +77,22 @@ void lumped_weights(const Mesh& mesh, const Controls& ctl, StorageWeights& w) {
 
 namespace {
 
+// The lookup of interp for a table searched from a hint: the bracket of the
+// previous head of the same entry, which moves little between passes. It
+// ends on the interval interp takes (the first abscissa from the second on
+// that is not below v, or the last one) and interpolates the same way.
+double hunted(const std::vector<double>& x, const std::vector<double>& y, double v, int& hint) {
+    const int n = static_cast<int>(std::min(x.size(), y.size()));
+    if (n == 1) return y[0];
+    int k = std::clamp(hint, 1, n - 1);
+    while (k > 1 && v <= x[k - 1]) --k;
+    while (k < n - 1 && !(v <= x[k])) ++k;
+    hint = k;
+    const double dx = x[k] - x[k - 1];
+    if (dx == 0.0) return y[k];
+    return y[k - 1] + (v - x[k - 1]) * (y[k] - y[k - 1]) / dx;
+}
+
 // Water content under one material, with the material's table found once.
 struct ContentOf {
     double porosity, storage;
@@ -84,9 +100,9 @@ struct ContentOf {
     ContentOf(int m, const Materials& mat, const Controls& ctl)
         : porosity(mat.POROSITY[m]), storage(mat.CONS1 * mat.Ss[m]),
           table(has_table(m, mat, ctl) ? &mat.PHTAB[m] : nullptr) {}
-    double operator()(double h) const {
+    double operator()(double h, int& hint) const {
         if (h >= 0.0 || !table) return porosity + storage * h;
-        return interp(table->second, table->first, h);
+        return hunted(table->second, table->first, h, hint);
     }
 };
 
@@ -95,9 +111,11 @@ struct ContentOf {
 void entry_contents(const StorageWeights& w, const Materials& mat, const Controls& ctl,
                     const std::vector<double>& P, std::vector<double>& contents) {
     contents.resize(w.node.size());
+    w.hint.resize(w.node.size(), 1);
     for (int m = 1; m + 1 < static_cast<int>(w.start.size()); ++m) {
         const ContentOf content(m, mat, ctl);
-        for (int k = w.start[m]; k < w.start[m + 1]; ++k) contents[k] = content(P[w.node[k]]);
+        for (int k = w.start[m]; k < w.start[m + 1]; ++k)
+            contents[k] = content(P[w.node[k]], w.hint[k]);
     }
 }
 
@@ -105,11 +123,12 @@ void storage_change(const StorageWeights& w, const Materials& mat, const Control
                     const std::vector<double>& P_new, const std::vector<double>& before,
                     std::vector<double>& change) {
     change.assign(P_new.size(), 0.0);
+    w.hint.resize(w.node.size(), 1);
     for (int m = 1; m + 1 < static_cast<int>(w.start.size()); ++m) {
         const ContentOf content(m, mat, ctl);
         for (int k = w.start[m]; k < w.start[m + 1]; ++k) {
             const int n = w.node[k];
-            change[n] += w.weight[k] * (content(P_new[n]) - before[k]);
+            change[n] += w.weight[k] * (content(P_new[n], w.hint[k]) - before[k]);
         }
     }
 }

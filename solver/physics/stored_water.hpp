@@ -28,6 +28,9 @@ struct StorageWeights {
     std::vector<int> start; // 1..NUMMAT+1
     std::vector<int> node;
     std::vector<double> weight;
+    // Where each entry's last table lookup ended: only a hint that speeds up
+    // the next one (heads move little between passes), never a result.
+    mutable std::vector<int> hint;
 };
 
 // Weights of the elements whose material is in 1..NUMMAT, as the mesh stands

@@ -82,6 +82,27 @@ TEST(StoredWater, ContentFollowsTheTableBelowZeroAndSpecificStorageAbove) {
     EXPECT_DOUBLE_EQ(water_content(1, -1.5, mat, controls(m, 2, 2, -1)), 0.4 - 1.5e-3);
 }
 
+// The per-entry lookup starts from where the entry's last one ended; it
+// must land on the values of the shared table lookup whatever the jump.
+TEST(StoredWater, EntryContentsAreTheContentsAtEachHeadInAnyOrder) {
+    const Mesh m = grid(2, 2, 1.0, 1.0);
+    Materials mat = materials(1, 1, 1, 0.4, 1e-3);
+    mat.PHTAB[1] = {{0.1, 0.2, 0.3, 0.35, 0.4}, {-4.0, -2.0, -1.0, -0.5, 0.0}};
+    const Controls ctl = controls(m, 2, 1, 0);
+    StorageWeights w;
+    lumped_weights(m, ctl, w);
+    std::vector<double> contents;
+    const double heads[] = {-0.25, -9.0, -0.5, -2.0, -1.5, 0.0, -4.0, -4.5, 3.0, -1.0, -0.75};
+    for (double h : heads) {
+        std::vector<double> P(5, h);
+        P[2] = -3.0 - h; // the entries move apart
+        entry_contents(w, mat, ctl, P, contents);
+        for (std::size_t k = 0; k < w.node.size(); ++k)
+            EXPECT_EQ(contents[k], water_content(1, P[w.node[k]], mat, ctl))
+                << "head " << P[w.node[k]];
+    }
+}
+
 struct Pass {
     Mesh mesh = grid(2, 4, 1.0, 0.5);
     Materials mat = materials(1, 1, 1, 0.4, 1e-3);
