@@ -3,9 +3,9 @@
 // spends them per iteration. The models are the shapes of the unsaturated
 // examples: a column three nodes wide (a band of 4) and a vertical section
 // 41 nodes deep (a band of 43), with a 17-row moisture table, half the nodes
-// unsaturated. "conservative/first" is the first corrected pass of a step,
-// which also forms the nodal weights and the start contents; later passes
-// reuse them.
+// unsaturated. form 0 is the capacity form, form 1 a pass of the conservative
+// form, form 2 the first corrected pass of a step, which also takes the
+// water contents at the start of the step; later passes reuse them.
 #include "solver/input/controls.hpp"
 #include "solver/input/materials.hpp"
 #include "solver/input/mesh.hpp"
