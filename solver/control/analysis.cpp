@@ -2,6 +2,7 @@
 
 #include "common/app/failure.hpp"
 
+#include "solver/control/balance_step.hpp"
 #include "solver/control/iteration.hpp"
 #include "solver/control/listing.hpp"
 #include "solver/control/singular.hpp"
@@ -197,6 +198,7 @@ Next run_step(Channels& ch, Model& m, Work& w, RunState& rs) {
             if (rs.ISTEP > 0) {
                 add_inflow(m, rs);
                 write_step_summary(ch, rs, summary_extras(m));
+                record_balance(ch, m, w, {rs.ISTEP, rs.TIME, rs.DT});
             }
             break;
         }
@@ -209,6 +211,7 @@ Next run_step(Channels& ch, Model& m, Work& w, RunState& rs) {
             continue;
         }
         write_step_summary(ch, rs, summary_extras(m));
+        record_balance(ch, m, w, {rs.ISTEP, rs.TIME + rs.DT, 2 * rs.DT}); // DT is already halved
         break;
     }
     finish_step(ch, m, w, rs);

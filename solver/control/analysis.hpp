@@ -12,7 +12,9 @@
 #include "solver/linalg/equation_store.hpp"
 #include "solver/linalg/pcg_solver.hpp"
 #include "solver/linalg/saved_copies.hpp"
+#include "solver/physics/conservative_storage.hpp"
 #include "solver/physics/unsaturated.hpp"
+#include "solver/results/water_balance.hpp"
 
 #include <vector>
 
@@ -37,6 +39,9 @@ struct Work {
     std::vector<double> VX, VY; // element velocities of the last print-out
     std::vector<double> PPREV;  // previous iterate for the change test
     std::vector<double> PSAVE;  // start vector of the PCG solve
+
+    ConservativeStorage storage; // the mass-conservative storage term, when chosen
+    WaterBalance balance;        // the water balance of the steps so far
 };
 
 void run_analysis(Channels& ch, Model& m, Work& w, RunState& rs);

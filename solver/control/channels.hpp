@@ -3,8 +3,10 @@
 // output) and unit 20 (the console or a sink), the list file 8, POSTOUT.TXT
 // on 22, the unnamed status and index files 110 and 56, the input data file 5,
 // and the results file 10. The scratch files 2, 3 and 4 belong to the saved copies.
+// The water-balance file beside the listing is reached by its name, not a unit.
 #include "common/records/records.hpp"
 #include "common/results/results_file.hpp"
+#include "solver/results/balance_file.hpp"
 
 #include <string>
 
@@ -19,6 +21,7 @@ struct Channels {
     rec::OutChannel u56;  // fort.56, index of the print-out steps
     rec::InFile u5;       // input data file
     results::Writer u10;  // results file
+    BalanceFile balance;  // <listing stem>.balance.csv, named where the listing is opened
 };
 
 } // namespace seep

@@ -4,6 +4,7 @@
 #include "solver/control/singular.hpp"
 #include "solver/linalg/direct_solver.hpp"
 #include "solver/physics/assembly.hpp"
+#include "solver/physics/conservative_storage.hpp"
 #include "solver/physics/switching.hpp"
 #include "solver/results/discharges.hpp"
 
@@ -49,9 +50,14 @@ namespace {
 // One pass: evaluation heads, assembly, solve, restored K and G, discharges.
 void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs) {
     NodalState& st = m.st;
+    const bool conservative = m.c.storage_form == kConservativeStorage;
     if (m.c.NSOLV == 1) w.PSAVE = st.P;
+    if (conservative) keep_iterate(w.storage, st);
     set_evaluation_heads(m.c, rs, st);
     assemble(w.eq, w.copies, m.mesh, m.mat, m.c, st, rs.ISTEP, rs.DT, w.props);
+    if (conservative)
+        apply_conservative_storage(w.storage, w.eq, m.mesh, m.mat, m.c, st,
+                                   {rs.ISTEP, rs.ITER, rs.DT});
     check_free_diagonals(w.eq, m, rs.ISTEP);
     if (m.c.NSOLV == 1) {
         st.P = w.PSAVE;

@@ -53,6 +53,7 @@ int run(rec::InFile& answers, Channels& ch, Model& m, Work& w, RunState& rs) {
     size_pools(list, m.c);
     w.copies = open_saved_copies(list.scratch[0], list.scratch[1], list.scratch[2], 0);
     open_channels(list, input, output, ch);
+    ch.balance.path = balance_file_name(output);
     read_control_records(ch.u5, m.c);
     check_outer_disk(m.c.NUMNP, m.c.INCOR, ch.con);
     w.copies.INCOR = m.c.INCOR;

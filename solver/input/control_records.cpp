@@ -68,16 +68,20 @@ void read_record4(rec::InFile& in, Controls& c) {
 
 void read_record5(rec::InFile& in, Controls& c) {
     static const rec::Layout kRecord5 = rec::parse_layout("14I5");
-    rec::Fields f = rec::read(in, kRecord5, 6);
+    // Field 7 (columns 31-35) is past the six items of the record's layout and
+    // blank in every older file: it carries the storage form, read as a switch.
+    rec::Fields f = rec::read(in, kRecord5, 7);
     require_count(in, f[0], "NINF");
     require_count(in, f[1], "NTINF");
     require_count(in, f[2], "NBQ");
+    require_switch(in, f[6], "storage form");
     c.NINF = f.i(0);
     c.NTINF = f.i(1);
     c.NBQ = f.i(2);
     c.NNBQ = f.i(3);
     c.NTBQ = f.i(4);
     c.IFAC = f.i(5);
+    c.storage_form = f.i(6);
 }
 
 void read_record6(rec::InFile& in, Controls& c) {

@@ -23,6 +23,10 @@ struct Controls {
     int NWL1 = 0, IWBOT = 0, IWTOP = 0, NWL2 = 0;
     // control record 5
     int NINF = 0, NTINF = 0, NBQ = 0, NNBQ = 0, NTBQ = 0, IFAC = 0;
+    // Storage term: 0 the capacity form, 1 the mass-conservative (modified
+    // Picard) form. Read from columns 31-35 of control record 5, which older
+    // files leave blank; a command-line choice overrides it (set_storage_form).
+    int storage_form = 0;
     // control record 6
     int NRECUL = 0, NT = 0, ITMAX0 = 0, KSTAGE = 0, NVAR = 0, NNSF = 0, VELC = 0, IMESH = 0,
         INCOR = 0, ITYPE = 0, IELFMT = 0, INPFMT = 0, NSOLV = 0, ICON = 0;
@@ -38,5 +42,16 @@ struct Controls {
     // pool sizes in words (capacity limits)
     long long POOLR = 1500000, POOLD = 2500000, POOLI = 1500000;
 };
+
+// Storage forms of Controls::storage_form.
+inline constexpr int kCapacityStorage = 0;
+inline constexpr int kConservativeStorage = 1;
+
+// Sets the storage form chosen outside the input file (0 or 1); call after
+// the control records have been read, so that the choice wins over column
+// 31-35 of control record 5.
+inline void set_storage_form(Controls& c, int form) {
+    c.storage_form = form;
+}
 
 } // namespace seep

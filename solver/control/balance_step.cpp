@@ -1,0 +1,20 @@
+#include "solver/control/balance_step.hpp"
+
+#include "solver/control/singular.hpp"
+
+namespace seep {
+
+void record_balance(Channels& ch, const Model& m, Work& w, const StepSpan& span) {
+    const BalanceModel model{m.c, m.mesh, m.mat, m.bnd, m.st};
+    WaterBalance& b = w.balance;
+    add_step(b, step_balance(model, span.DT, b.scratch), span.ISTEP == 1);
+    const BalanceRow row{b.stage_number, span.ISTEP, span.TIME, span.DT};
+    if (!write_balance_row(ch.balance, row, b))
+        throw AnalysisError("cannot write the water-balance file " + ch.balance.path);
+}
+
+BalanceSummary balance_summary(const Work& w) {
+    return {w.balance.steps, w.balance.stage, w.balance.run};
+}
+
+} // namespace seep
