@@ -39,6 +39,11 @@ struct Work {
     std::vector<double> PSAVE;  // start vector of the PCG solve
 };
 
+// Reads the first stage's boundary data, time record, materials and nodes,
+// echoing them; false on the node-number error of the node records.
+bool read_model(Channels& ch, Model& m);
+
+// Runs the analysis; rs.end tells how it ended.
 void run_analysis(Channels& ch, Model& m, Work& w, RunState& rs);
 
 } // namespace seep

@@ -248,7 +248,7 @@ TEST(InputGarbling, RequiredBlankAndOutOfRangeFieldsAreRejectedAtTheirField) {
 
 // Node numbers that break the order of the node records end the run through
 // the node-number message and the error status line, as the solver's own
-// input error: no analysis, no crash.
+// input error: no analysis, no crash, and exit status 2.
 TEST(InputGarbling, NodeNumberErrorsEndThroughTheNodeNumberMessage) {
     const Model m = plane_model();
     const std::vector<std::string> lines = lines_of(m.text());
@@ -264,7 +264,11 @@ TEST(InputGarbling, NodeNumberErrorsEndThroughTheNodeNumberMessage) {
         const SolverRun r = solve(with_field(lines, p, cases[k].text), "npin");
         const std::string msg = " ERROR IN NPIN AT N=" + e2e::I(std::atoi(cases[k].n.c_str()), 10);
         if (std::string d = disorder(r.o); !d.empty()) return d;
-        if (!normal_end(r) || r.o.out.find(msg) == std::string::npos ||
+        // The dialogue ends with its banner, but the run failed: status 2 and
+        // the record's line on standard error.
+        if (r.o.status != 2 || r.o.out.find(kBanner) == std::string::npos ||
+            r.o.err.find("IN.DAT line ") == std::string::npos ||
+            r.o.out.find(msg) == std::string::npos ||
             r.o.out.find("<<<<<<<< NODAL POINT INFORMATION ERROR >>>>>>>>>") == std::string::npos)
             return "node " + cases[k].n + ": expected \"" + msg + "\"; " + describe(r.o);
         if (r.status_file != "ERROR, 0.0  ,0  \n")
