@@ -17,11 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kFooter = R"(Files:
-  The listing is OUTPUT_DIR/<INPUT stem>.PRN (.prn when the extension of INPUT is
-  in lower case). The file list is WORK.LST beside INPUT when it exists; without
-  one, the scratch files go to a private temporary folder and the results file
-  is OUTPUT_DIR/<INPUT stem>.bin. Names inside the file list are taken from the
-  output folder. POSTOUT.TXT, fort.110 and fort.56 are written there too.
+  The listing is DIR/<INPUT stem>.PRN for an upper-case extension such as .DAT,
+  otherwise DIR/<INPUT stem>.prn. The file list is WORK.LST beside INPUT when it
+  exists; without one the scratch files go to a private temporary folder and
+  the results file is DIR/<INPUT stem>.bin. Relative names inside the file list
+  are taken from DIR; POSTOUT.TXT, fort.110 and fort.56 are written there too.
+  Paths typed on the command line are taken from the current folder.
 
 Example:
   seepage_solver examples/earth_dam/DAM.DAT --dir out/dam --solver pcg
@@ -63,8 +64,9 @@ void add_options(CLI::App& app, Typed& t) {
         ->type_name("FILE");
     app.add_option("--dir", t.dir, "folder for every output (default: the folder of INPUT)")
         ->type_name("DIR");
-    app.add_flag("--check", t.check, "read and check the whole input, print a summary, write "
-                                     "nothing");
+    app.add_flag("--check", t.check,
+                 "read and check the whole input, print a summary, write "
+                 "nothing");
     CLI::Option* quiet = app.add_flag("-q,--quiet", t.quiet, "print errors only");
     app.add_flag("-v,--verbose", t.verbose, "also print the dialogue's console lines")
         ->excludes(quiet);
@@ -124,8 +126,8 @@ void enter_output_folder(RunOptions& o, const std::string& dir) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     fs::current_path(folder, ec);
-    if (ec) usage_error("--dir: cannot use '" + dir + "' as the output folder (" + ec.message() +
-                        ")");
+    if (ec)
+        usage_error("--dir: cannot use '" + dir + "' as the output folder (" + ec.message() + ")");
     if (o.listing.empty()) o.listing = (folder / listing_name(o.input)).string();
     if (o.work_list.empty() && o.results.empty())
         o.results = (folder / (fs::path(o.input).stem().string() + ".bin")).string();

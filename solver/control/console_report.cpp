@@ -56,8 +56,8 @@ void ConsoleReport::step_line(const RunState& rs) {
         std::fprintf(out_, "%8d %12.4E %6d %14s %8s %12.4E %10.2f\n", rs.ISTEP, rs.TIME, rs.ITER,
                      "-", "-", rs.CUMQ, elapsed());
     else
-        std::fprintf(out_, "%8d %12.4E %6d %14.4E %8d %12.4E %10.2f\n", rs.ISTEP, rs.TIME,
-                     rs.ITER, rs.DPMAX, rs.NDMAX, rs.CUMQ, elapsed());
+        std::fprintf(out_, "%8d %12.4E %6d %14.4E %8d %12.4E %10.2f\n", rs.ISTEP, rs.TIME, rs.ITER,
+                     rs.DPMAX, rs.NDMAX, rs.CUMQ, elapsed());
     std::fflush(out_);
 }
 

@@ -18,7 +18,7 @@ struct RunTally {
 };
 
 class ConsoleReport : public RunObserver {
-public:
+  public:
     ConsoleReport(Report mode, std::FILE* out);
     bool silent() const { return mode_ == Report::None; }
     void header(const RunOptions& o, const Controls& c);
@@ -30,7 +30,7 @@ public:
     void close_line();
     const RunTally& tally() const { return tally_; }
 
-private:
+  private:
     void step_line(const RunState& rs);
     void progress_line(const RunState& rs, const Controls& c);
     double elapsed() const;

@@ -25,7 +25,7 @@ struct RunFiles {
 // A folder of the run's own under the system's temporary folder, removed
 // with everything in it when the object goes.
 class PrivateFolder {
-public:
+  public:
     PrivateFolder() = default;
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
@@ -34,7 +34,7 @@ public:
     const std::string& path();
     std::string file(const std::string& name) { return path() + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -14,16 +14,16 @@ enum class Report {
 };
 
 struct RunOptions {
-    bool command_line = false;     // English messages only, standard input never read
-    std::string input;             // input data file (unit 5)
-    std::string listing;           // output list file (unit 8)
-    std::string work_list;         // the file list; empty: private scratch files
-    std::string results;           // replaces the list's results file when not empty
-    bool check_only = false;       // read and check the input, write nothing
-    bool dialogue_console = true;  // the dialogue's console lines (banner, unit 20)
-    Report report = Report::None;  // the command line's console report
-    std::optional<int> solver;     // NSOLV chosen on the command line
-    int storage_form = 0;          // 0 capacity (the default), 1 conservative
+    bool command_line = false;    // English messages only, standard input never read
+    std::string input;            // input data file (unit 5)
+    std::string listing;          // output list file (unit 8)
+    std::string work_list;        // the file list; empty: private scratch files
+    std::string results;          // replaces the list's results file when not empty
+    bool check_only = false;      // read and check the input, write nothing
+    bool dialogue_console = true; // the dialogue's console lines (banner, unit 20)
+    Report report = Report::None; // the command line's console report
+    std::optional<int> solver;    // NSOLV chosen on the command line
+    int storage_form = 0;         // 0 capacity (the default), 1 conservative
 };
 
 } // namespace seep

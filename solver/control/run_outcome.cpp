@@ -33,8 +33,8 @@ std::string element_fault(const Mesh& m, int L) {
     const int n = corner_count(kx);
     for (int j = 0; j < n; ++j)
         if (kx[j] > m.NUMNP || kx[j] < 1)
-            return "corner " + std::to_string(kx[j]) + " is not a node (NUMNP = " +
-                   std::to_string(m.NUMNP) + ")";
+            return "corner " + std::to_string(kx[j]) +
+                   " is not a node (NUMNP = " + std::to_string(m.NUMNP) + ")";
     for (int j = 0; j < n; ++j)
         for (int k = j + 1; k < n; ++k)
             if (kx[j] == kx[k]) return "node " + std::to_string(kx[j]) + " is a corner twice";
@@ -54,16 +54,15 @@ std::string node_record_fault(const Channels& ch, const Model& m) {
 std::string initial_condition_fault(const Model& m, const RunState& rs) {
     return "error in initial condition: the steady step did not converge within ITMAX0 = " +
            std::to_string(m.c.ITMAX0) + " iterations; the largest pressure-head change was " +
-           number(rs.DPMAX) + " at node " + std::to_string(rs.NDMAX) + " (TOL = " +
-           number(m.c.TOL) + ")";
+           number(rs.DPMAX) + " at node " + std::to_string(rs.NDMAX) +
+           " (TOL = " + number(m.c.TOL) + ")";
 }
 
 std::string unconverged_fault(const Model& m, const RunState& rs) {
-    return "the run ended with an unconverged step accepted after " +
-           std::to_string(m.c.NRECUL) + " restarts (time " + number(rs.TIME) +
-           ", largest pressure-head change " + number(rs.DPMAX) + " at node " +
-           std::to_string(rs.NDMAX) + ", TOL = " + number(m.c.TOL) +
-           "); fort.110 ends with ERROR";
+    return "the run ended with an unconverged step accepted after " + std::to_string(m.c.NRECUL) +
+           " restarts (time " + number(rs.TIME) + ", largest pressure-head change " +
+           number(rs.DPMAX) + " at node " + std::to_string(rs.NDMAX) +
+           ", TOL = " + number(m.c.TOL) + "); fort.110 ends with ERROR";
 }
 
 } // namespace
