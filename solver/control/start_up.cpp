@@ -16,7 +16,9 @@ std::string read_name(rec::InFile& in, const char* what) {
     if (!line)
         throw app::Failure(app::kBadInput,
                            std::string("no ") + what + " was typed: the console input ended");
-    return app::trim_name(*line);
+    std::string name = app::trim_name(*line);
+    if (name.empty()) throw app::Failure(app::kBadInput, std::string("the ") + what + " is blank");
+    return name;
 }
 
 } // namespace

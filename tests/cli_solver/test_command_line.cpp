@@ -27,12 +27,12 @@ struct CommandCase {
     const char* name;
     std::string args;
     int status;
-    std::string fragment;         // in standard output or standard error
+    std::string fragment;          // in standard output or standard error
     std::set<std::string> written; // every file created or changed, nothing else
 };
 
-const std::set<std::string> kRun = {"IN.PRN", "RESULT.BIN", "fort.110", "fort.56", "POSTOUT.TXT",
-                                    "SCRATCH1.TMP", "SCRATCH2.TMP", "SCRATCH3.TMP"};
+const std::set<std::string> kRun = {"IN.PRN",      "RESULT.BIN",   "fort.110",     "fort.56",
+                                    "POSTOUT.TXT", "SCRATCH1.TMP", "SCRATCH2.TMP", "SCRATCH3.TMP"};
 
 std::set<std::string> with(std::set<std::string> files, const std::string& more) {
     files.insert(more);
@@ -47,10 +47,16 @@ std::vector<CommandCase> cases() {
         {"no input", "--quiet", 2, std::string("INPUT is required") + again, {}},
         {"unknown option", "IN.DAT --frobnicate", 2, "--frobnicate", {}},
         {"missing value", "IN.DAT --dir", 2, "--dir", {}},
-        {"unknown solver", "IN.DAT --solver fastest", 2,
-         "--solver: 'fastest' is not one of band|pcg|cholesky|amg", {}},
-        {"unknown storage form", "IN.DAT --storage roomy", 2,
-         "--storage: 'roomy' is not capacity or conservative", {}},
+        {"unknown solver",
+         "IN.DAT --solver fastest",
+         2,
+         "--solver: 'fastest' is not one of band|pcg|cholesky|amg",
+         {}},
+        {"unknown storage form",
+         "IN.DAT --storage roomy",
+         2,
+         "--storage: 'roomy' is not capacity or conservative",
+         {}},
         {"quiet and verbose", "IN.DAT --quiet --verbose", 2, "excludes", {}},
         {"missing input", "NOPE.DAT", 2, "INPUT: no file 'NOPE.DAT'", {}},
         {"listing over the input", "IN.DAT -o ./IN.DAT", 2, "is the same file as the input", {}},
@@ -62,12 +68,17 @@ std::vector<CommandCase> cases() {
         {"check", "IN.DAT --check", 0, "model      4 nodes, 1 elements, 1 materials", {}},
         {"pcg and storage form", "IN.DAT --solver pcg --storage conservative", 0,
          "solver  pcg (NSOLV 1)", with(kRun, "fort.55")},
-        {"output folder", "IN.DAT --dir out -o listing.txt --results R2.BIN", 0, "status  done",
+        {"output folder",
+         "IN.DAT --dir out -o listing.txt --results R2.BIN",
+         0,
+         "status  done",
          {"listing.txt", "R2.BIN", "out/fort.110", "out/fort.56", "out/POSTOUT.TXT",
           "out/SCRATCH1.TMP", "out/SCRATCH2.TMP", "out/SCRATCH3.TMP"}},
-        {"no file list", "model/in.dat", 0, "status  done",
-         {"model/in.prn", "model/in.bin", "model/fort.110", "model/fort.56",
-          "model/POSTOUT.TXT"}},
+        {"no file list",
+         "model/in.dat",
+         0,
+         "status  done",
+         {"model/in.prn", "model/in.bin", "model/fort.110", "model/fort.56", "model/POSTOUT.TXT"}},
     };
 }
 
@@ -91,8 +102,8 @@ TEST(CommandLine, EachCallEndsWithItsStatusAndWritesExactlyItsFiles) {
         const auto before = snapshot(dir);
         const ProgramRun r = run_args(dir, SEEPLINE_SOLVER, c.args);
         EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out << r.err;
-        EXPECT_NE((r.out + r.err).find(c.fragment), std::string::npos)
-            << c.name << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(c.fragment), std::string::npos) << c.name << "\n"
+                                                                       << r.out << r.err;
         EXPECT_EQ(changed(before, snapshot(dir)), c.written) << c.name;
         if (c.status == 2) {
             EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.name << ": one line\n" << r.err;
@@ -112,8 +123,9 @@ TEST(CommandLine, ReportShowsHeaderStepLinesAndSummary) {
     write_file(dir + "/WORK.LST", work_list());
     const ProgramRun r = run_args(dir, SEEPLINE_SOLVER, "IN.DAT");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("seepage_solver 1.0.0\ninput   " + dir + "/IN.DAT\n"
-                          "solver  band (NSOLV 0)\n",
+    EXPECT_EQ(r.out.rfind("seepage_solver 1.0.0\ninput   " + dir +
+                              "/IN.DAT\n"
+                              "solver  band (NSOLV 0)\n",
                           0),
               0u)
         << r.out;

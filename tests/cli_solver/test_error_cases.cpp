@@ -111,14 +111,8 @@ std::string pools(const std::string& sizes) {
     return work_list() + "\n\n\n\n\n\n\n" + sizes;
 }
 
-#ifdef __SANITIZE_ADDRESS__
-// The sanitizer needs its address space; its allocator refuses instead.
-const char* const kMemoryLimit =
-    "ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=2000";
-#else
 // Whatever the machine's overcommit rule, 4 GB of address space refuses 7.2 GB.
 const char* const kMemoryLimit = "ulimit -v 4000000;";
-#endif
 
 struct ErrorCase {
     const char* name;
@@ -127,8 +121,8 @@ struct ErrorCase {
     std::string answers; // the dialogue's answers; empty: `args` on the command line
     std::string args;
     int status;
-    std::string message;               // on the last line of standard error
-    std::vector<std::string> absent;   // files that must not exist afterwards
+    std::string message;             // on the last line of standard error
+    std::vector<std::string> absent; // files that must not exist afterwards
     // Shell words run in the folder first (dialogue), or put before the
     // command (command line).
     std::string before = {};
@@ -141,24 +135,51 @@ const std::vector<std::string> kStatus = {"fort.110", "fort.56"};
 std::vector<ErrorCase> cases() {
     const std::string dlg = "IN.DAT\nOUT.PRN\n";
     return {
-        {"mesh error", clockwise_square, "", dlg, "", 2,
-         "mesh error: element 1 (corners 1 4 3 2): its area is zero or negative", {}},
-        {"node records out of order", nodes_out_of_order, "", dlg, "", 2,
-         "IN.DAT line 12: node-number error in the node records", {}},
-        {"steady step unconverged", unconverged_steady_step, "", dlg, "", 2,
-         "error in initial condition: the steady step did not converge within ITMAX0 = 3", {}},
-        {"last step accepted unconverged", unconverged_last_step, "", dlg, "", 3,
-         "the run ended with an unconverged step accepted after 3 restarts", {}},
+        {"mesh error",
+         clockwise_square,
+         "",
+         dlg,
+         "",
+         2,
+         "mesh error: element 1 (corners 1 4 3 2): its area is zero or negative",
+         {}},
+        {"node records out of order",
+         nodes_out_of_order,
+         "",
+         dlg,
+         "",
+         2,
+         "IN.DAT line 12: node-number error in the node records",
+         {}},
+        {"steady step unconverged",
+         unconverged_steady_step,
+         "",
+         dlg,
+         "",
+         2,
+         "error in initial condition: the steady step did not converge within ITMAX0 = 3",
+         {}},
+        {"last step accepted unconverged",
+         unconverged_last_step,
+         "",
+         dlg,
+         "",
+         3,
+         "the run ended with an unconverged step accepted after 3 restarts",
+         {}},
         {"singular system", no_prescribed_head, "", dlg, "", 2, "singular system", {}},
-        {"print-out times end before TMAX", print_times_end_early, "", dlg, "", 15,
-         "stopped with code 9999: the print-out times ended before the final time", {}},
+        {"print-out times end before TMAX",
+         print_times_end_early,
+         "",
+         dlg,
+         "",
+         15,
+         "stopped with code 9999: the print-out times ended before the final time",
+         {}},
         {"pool too small", too_big_for_the_pools, "", dlg, "", 1,
          "needs BS = 1601617 words of POOLR, which holds 1500000 words", kStatus},
         {"scratch copies refused", too_many_nodes_for_scratch_copies, "", dlg, "", 1,
          "set INCOR = 1", kStatus},
-        {"band beyond memory", band_beyond_memory, pools("0\n2000000000\n"), "",
-         "IN.DAT --quiet", 1, "out of memory: the band store of 900000000 words (7200000000 bytes)", kStatus,
-         kMemoryLimit},
         {"listing is the input", unit_square, "", "IN.DAT\nIN.DAT\n", "", 2,
          "the listing 'IN.DAT' is the same file as the input data file 'IN.DAT'", kStatus},
         {"listing is WORK.LST", unit_square, "", "IN.DAT\n./WORK.LST\n", "", 2,
@@ -167,18 +188,36 @@ std::vector<ErrorCase> cases() {
          "is the same file as the listing", kStatus, "mkdir sub;"},
         {"results file is the input", unit_square, work_list("IN.DAT"), dlg, "", 2,
          "the results file 'IN.DAT' is the same file as the input data file", kStatus},
-        {"status file is the input", unit_square, "", "fort.110\nOUT.PRN\n", "", 2,
-         "the status file 'fort.110' is the same file as the input data file", {"OUT.PRN"},
+        {"status file is the input",
+         unit_square,
+         "",
+         "fort.110\nOUT.PRN\n",
+         "",
+         2,
+         "the status file 'fort.110' is the same file as the input data file",
+         {"OUT.PRN"},
          "cp IN.DAT fort.110;"},
         {"old status files replaced", [] { return Input{}; }, "", dlg, "", 2, "IN.DAT line 2",
-         kStatus,
-         "echo 'NOMARL, 0.0  ,0  ' > fort.110; echo 1 > fort.56; echo 1 > POSTOUT.TXT;"},
+         kStatus, "echo 'NOMARL, 0.0  ,0  ' > fort.110; echo 1 > fort.56; echo 1 > POSTOUT.TXT;"},
         {"no WORK.LST", unit_square, "-", dlg, "", 2, "WORK.LST: file not found", kStatus},
     };
 }
 
+// The sanitizers' allocator ends a failed `new` itself and needs more address
+// space than the limit leaves, so this case runs in the plain build only.
+std::vector<ErrorCase> all_cases() {
+    std::vector<ErrorCase> all = cases();
+#ifndef __SANITIZE_ADDRESS__
+    all.push_back({"band beyond memory", band_beyond_memory, pools("0\n2000000000\n"), "",
+                   "IN.DAT --quiet", 1,
+                   "out of memory: the band store of 900000000 words (7200000000 bytes)", kStatus,
+                   kMemoryLimit});
+#endif
+    return all;
+}
+
 TEST(ErrorCases, EachEndsWithItsStatusAndSaysWhyAndLeavesTheInputsAlone) {
-    for (const ErrorCase& c : cases()) {
+    for (const ErrorCase& c : all_cases()) {
         const std::string dir = make_dir("error");
         write_file(dir + "/IN.DAT", c.input().text());
         if (c.work != "-") write_file(dir + "/WORK.LST", c.work.empty() ? work_list() : c.work);

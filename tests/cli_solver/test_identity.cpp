@@ -55,7 +55,8 @@ TEST(Identity, CommandLineWritesWhatTheDialogueWrites) {
             const int NSOLV = std::string(solver) == "pcg" ? 1 : 0;
             const std::string name = e.path().filename().string() + " " + solver;
             const std::string dialogue = copy_example(e.path(), "dialogue");
-            write_file(dialogue + "/" + input, with_nsolv(read_file(dialogue + "/" + input), NSOLV));
+            write_file(dialogue + "/" + input,
+                       with_nsolv(read_file(dialogue + "/" + input), NSOLV));
             const ProgramRun d = run_in(dialogue, SEEPLINE_SOLVER, input + "\n" + listing + "\n");
             ASSERT_EQ(d.status, 0) << name << d.err;
 
@@ -63,8 +64,8 @@ TEST(Identity, CommandLineWritesWhatTheDialogueWrites) {
             const ProgramRun c = run_args(
                 cli, SEEPLINE_SOLVER, input + " --quiet --dir out --solver " + std::string(solver));
             ASSERT_EQ(c.status, 0) << name << c.err;
-            for (const std::string& f : {listing, results, std::string("fort.110"),
-                                         std::string("fort.56")})
+            for (const std::string& f :
+                 {listing, results, std::string("fort.110"), std::string("fort.56")})
                 EXPECT_TRUE(read_file(dialogue + "/" + f) == read_file(cli + "/out/" + f))
                     << name << ": " << f;
             EXPECT_EQ(without_cpu(read_file(dialogue + "/POSTOUT.TXT")),
