@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <sstream>
 
 namespace e2e {
@@ -43,38 +44,48 @@ std::string copy_example(const fs::path& example, const std::string& tag) {
     return dir;
 }
 
-TEST(Identity, CommandLineWritesWhatTheDialogueWrites) {
-    const fs::path examples = fs::path(SEEPLINE_SOURCE_DIR) / "examples";
-    int compared = 0;
-    for (const auto& e : fs::directory_iterator(examples)) {
-        if (!fs::exists(e.path() / "WORK.LST")) continue;
-        const std::vector<std::string> answers = lines(read_file((e.path() / "answers.txt")));
-        const std::string input = answers.at(0), listing = answers.at(1);
-        const std::string results = lines(read_file(e.path() / "WORK.LST")).at(3);
-        for (const char* solver : {"band", "pcg"}) {
-            const int NSOLV = std::string(solver) == "pcg" ? 1 : 0;
-            const std::string name = e.path().filename().string() + " " + solver;
-            const std::string dialogue = copy_example(e.path(), "dialogue");
-            write_file(dialogue + "/" + input,
-                       with_nsolv(read_file(dialogue + "/" + input), NSOLV));
-            const ProgramRun d = run_in(dialogue, SEEPLINE_SOLVER, input + "\n" + listing + "\n");
-            ASSERT_EQ(d.status, 0) << name << d.err;
+struct Pair {
+    fs::path example;
+    std::string solver; // band or pcg
+};
 
-            const std::string cli = copy_example(e.path(), "cli");
-            const ProgramRun c = run_args(
-                cli, SEEPLINE_SOLVER, input + " --quiet --dir out --solver " + std::string(solver));
-            ASSERT_EQ(c.status, 0) << name << c.err;
-            for (const std::string& f :
-                 {listing, results, std::string("fort.110"), std::string("fort.56")})
-                EXPECT_TRUE(read_file(dialogue + "/" + f) == read_file(cli + "/out/" + f))
-                    << name << ": " << f;
-            EXPECT_EQ(without_cpu(read_file(dialogue + "/POSTOUT.TXT")),
-                      without_cpu(read_file(cli + "/out/POSTOUT.TXT")))
-                << name;
-            ++compared;
-        }
-    }
-    EXPECT_GT(compared, 0);
+// Runs one example both ways; returns what differs (empty: nothing).
+std::string compare(const Pair& p) {
+    const std::vector<std::string> answers = lines(read_file(p.example / "answers.txt"));
+    const std::string input = answers.at(0), listing = answers.at(1);
+    const std::string results = lines(read_file(p.example / "WORK.LST")).at(3);
+    const std::string name = p.example.filename().string() + " " + p.solver + ": ";
+
+    const std::string dialogue = copy_example(p.example, "dialogue");
+    const std::string text = read_file(dialogue + "/" + input);
+    write_file(dialogue + "/" + input, with_nsolv(text, p.solver == "pcg" ? 1 : 0));
+    const ProgramRun d = run_in(dialogue, SEEPLINE_SOLVER, input + "\n" + listing + "\n");
+    if (d.status != 0) return name + "dialogue status " + std::to_string(d.status) + d.err;
+
+    const std::string cli = copy_example(p.example, "cli");
+    const ProgramRun c =
+        run_args(cli, SEEPLINE_SOLVER, input + " --quiet --dir out --solver " + p.solver);
+    if (c.status != 0) return name + "command-line status " + std::to_string(c.status) + c.err;
+    std::string diff;
+    for (const std::string& f : {listing, results, std::string("fort.110"), std::string("fort.56")})
+        if (read_file(dialogue + "/" + f) != read_file(cli + "/out/" + f)) diff += name + f + "\n";
+    if (without_cpu(read_file(dialogue + "/POSTOUT.TXT")) !=
+        without_cpu(read_file(cli + "/out/POSTOUT.TXT")))
+        diff += name + "POSTOUT.TXT\n";
+    return diff;
+}
+
+TEST(Identity, CommandLineWritesWhatTheDialogueWrites) {
+    std::vector<Pair> pairs;
+    for (const auto& e : fs::directory_iterator(fs::path(SEEPLINE_SOURCE_DIR) / "examples"))
+        if (fs::exists(e.path() / "WORK.LST"))
+            for (const char* solver : {"band", "pcg"}) pairs.push_back({e.path(), solver});
+    ASSERT_FALSE(pairs.empty());
+    // The runs are independent processes: all at once, to keep the wall time
+    // of the slow builds (sanitizers) in bounds.
+    std::vector<std::future<std::string>> runs;
+    for (const Pair& p : pairs) runs.push_back(std::async(std::launch::async, compare, p));
+    for (auto& r : runs) EXPECT_EQ(r.get(), "");
 }
 
 } // namespace
