@@ -106,7 +106,6 @@ std::string absolute(const std::string& path) {
 
 RunOptions to_options(const Typed& t) {
     RunOptions o;
-    o.command_line = true;
     take_choices(t, o);
     o.input = absolute(t.input);
     if (!fs::is_regular_file(o.input)) usage_error("INPUT: no file '" + t.input + "'");

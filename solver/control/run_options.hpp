@@ -14,7 +14,6 @@ enum class Report {
 };
 
 struct RunOptions {
-    bool command_line = false;    // English messages only, standard input never read
     std::string input;            // input data file (unit 5)
     std::string listing;          // output list file (unit 8)
     std::string work_list;        // the file list; empty: private scratch files

@@ -12,7 +12,7 @@ namespace e2e {
 namespace {
 
 // Steady confined flow through one quadrilateral.
-std::string unit_square() {
+Input unit_square_model() {
     Input in;
     in.NUMNP = 4;
     in.NUMEL = 1;
@@ -20,7 +20,11 @@ std::string unit_square() {
     in.materials = material(1, 1, 0.3, 0);
     in.nodes =
         node(1, 1, 0, 0, 1) + node(2, 1, 1, 0, 0) + node(3, 1, 1, 1, 0) + node(4, 1, 0, 1, 1);
-    return in.text();
+    return in;
+}
+
+std::string unit_square() {
+    return unit_square_model().text();
 }
 
 struct CommandCase {
@@ -137,6 +141,20 @@ TEST(CommandLine, ReportShowsHeaderStepLinesAndSummary) {
     const std::size_t size = read_file(dir + "/RESULT.BIN").size();
     EXPECT_NE(r.out.find("RESULT.BIN (" + std::to_string(size) + " bytes)\n"), std::string::npos)
         << r.out;
+}
+
+// Without a file list the scratch files live in a private folder under
+// TMPDIR, which the run removes at its end.
+TEST(CommandLine, PrivateScratchFolderIsRemovedAtTheEnd) {
+    const std::string dir = make_dir("private");
+    Input in = unit_square_model();
+    in.INCOR = 0; // the copies go to the scratch files
+    write_file(dir + "/in.dat", in.text());
+    std::filesystem::create_directory(dir + "/tmp");
+    const ProgramRun r = run_args(dir, SEEPLINE_SOLVER, "in.dat --quiet", "TMPDIR=" + dir + "/tmp");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(file_exists(dir + "/in.bin"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir + "/tmp"));
 }
 
 } // namespace
