@@ -101,7 +101,8 @@ void take_choices(const Typed& t, RunOptions& o) {
 }
 
 std::string absolute(const std::string& path) {
-    return path.empty() ? path : fs::absolute(path).lexically_normal().string();
+    if (path.empty()) return {};
+    return fs::absolute(path).lexically_normal().string();
 }
 
 RunOptions to_options(const Typed& t) {

@@ -98,7 +98,7 @@ Input too_many_nodes_for_scratch_copies() {
 
 // One element joining node 1 to node 30000: a band of 9e8 words (7.2 GB)
 // that the pools of WORK.LST allow, so only the allocation can refuse it.
-Input band_beyond_memory() {
+[[maybe_unused]] Input band_beyond_memory() {
     Input in;
     in.NUMNP = 30000;
     in.NUMEL = 1;
@@ -107,12 +107,12 @@ Input band_beyond_memory() {
     return in;
 }
 
-std::string pools(const std::string& sizes) {
+[[maybe_unused]] std::string pools(const std::string& sizes) {
     return work_list() + "\n\n\n\n\n\n\n" + sizes;
 }
 
 // Whatever the machine's overcommit rule, 4 GB of address space refuses 7.2 GB.
-const char* const kMemoryLimit = "ulimit -v 4000000;";
+[[maybe_unused]] const char* const kMemoryLimit = "ulimit -v 4000000;";
 
 struct ErrorCase {
     const char* name;
