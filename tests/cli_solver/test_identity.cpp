@@ -75,11 +75,20 @@ std::string compare(const Pair& p) {
     return diff;
 }
 
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer build runs the examples some twenty times slower; it checks
+// the memory of the one engine with the band solver, while the plain build
+// proves the identity with both.
+const char* const kSolvers[] = {"band"};
+#else
+const char* const kSolvers[] = {"band", "pcg"};
+#endif
+
 TEST(Identity, CommandLineWritesWhatTheDialogueWrites) {
     std::vector<Pair> pairs;
     for (const auto& e : fs::directory_iterator(fs::path(SEEPLINE_SOURCE_DIR) / "examples"))
         if (fs::exists(e.path() / "WORK.LST"))
-            for (const char* solver : {"band", "pcg"}) pairs.push_back({e.path(), solver});
+            for (const char* solver : kSolvers) pairs.push_back({e.path(), solver});
     ASSERT_FALSE(pairs.empty());
     // The runs are independent processes: all at once, to keep the wall time
     // of the slow builds (sanitizers) in bounds.
