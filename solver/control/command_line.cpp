@@ -123,14 +123,16 @@ RunOptions to_options(const Typed& t) {
 
 void enter_output_folder(RunOptions& o, const std::string& dir) {
     const fs::path folder = fs::absolute(dir).lexically_normal();
+    if (o.listing.empty()) o.listing = (folder / listing_name(o.input)).string();
+    if (o.work_list.empty() && o.results.empty())
+        o.results = (folder / (fs::path(o.input).stem().string() + ".bin")).string();
+    // A check writes nothing, not even a new output folder.
+    if (o.check_only && !fs::is_directory(folder)) return;
     std::error_code ec;
     fs::create_directories(folder, ec);
     fs::current_path(folder, ec);
     if (ec)
         usage_error("--dir: cannot use '" + dir + "' as the output folder (" + ec.message() + ")");
-    if (o.listing.empty()) o.listing = (folder / listing_name(o.input)).string();
-    if (o.work_list.empty() && o.results.empty())
-        o.results = (folder / (fs::path(o.input).stem().string() + ".bin")).string();
 }
 
 std::optional<RunOptions> parse_command_line(int argc, const char* const* argv) {

@@ -69,7 +69,7 @@ std::vector<CommandCase> cases() {
         {"verbose run", "IN.DAT --verbose", 0, "   <<<<<  OK! OK!  NORMAL TERMINATION  >>>>> ",
          kRun},
         {"progress off a terminal", "IN.DAT --progress", 0, "status  done", kRun},
-        {"check", "IN.DAT --check", 0, "model      4 nodes, 1 elements, 1 materials", {}},
+        {"check", "IN.DAT --check --dir new", 0, "model      4 nodes, 1 elements, 1 materials", {}},
         {"pcg and storage form", "IN.DAT --solver pcg --storage conservative", 0,
          "solver  pcg (NSOLV 1)", with(kRun, "fort.55")},
         {"output folder",
@@ -109,6 +109,9 @@ TEST(CommandLine, EachCallEndsWithItsStatusAndWritesExactlyItsFiles) {
         EXPECT_NE((r.out + r.err).find(c.fragment), std::string::npos) << c.name << "\n"
                                                                        << r.out << r.err;
         EXPECT_EQ(changed(before, snapshot(dir)), c.written) << c.name;
+        if (c.written.empty()) {
+            EXPECT_FALSE(file_exists(dir + "/new")) << c.name;
+        }
         if (c.status == 2) {
             EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.name << ": one line\n" << r.err;
             EXPECT_EQ(r.err.rfind("seepage_solver: ", 0), 0u) << c.name;
