@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the earth-dam example end to end in out/demo/: the solver, the Tecplot
-# conversion and the CSV histories, then shows what each program wrote.
+# Runs the earth-dam example end to end in out/demo/: the solver (from its
+# command line), the Tecplot conversion and the CSV histories, then shows what
+# each program wrote.
 # Usage: examples/run_demo.sh BUILD_DIR   (the folder holding the three programs)
 set -euo pipefail
 
@@ -26,8 +27,9 @@ mkdir -p "$demo"
 cp "$example"/* "$demo"/
 cd "$demo"
 
-# Each program reads its answers from standard input and works in the current
-# folder; its console output is kept beside the files it writes.
+# The solver runs from its command line; the converter and the extractor read
+# their answers from standard input and work in the current folder. Each
+# program's console output is kept beside the files it writes.
 run() {
     local program="$1" answers="$2" console="$3"
     echo "--- $program < $answers"
@@ -38,7 +40,13 @@ run() {
     fi
 }
 
-run seepage_solver answers.txt solver_console.txt
+echo "--- seepage_solver DAM.DAT"
+if ! "$build/seepage_solver" DAM.DAT >solver_console.txt 2>&1; then
+    echo "run_demo: seepage_solver failed; its console output is in $demo/solver_console.txt" >&2
+    tail -n 20 solver_console.txt >&2
+    exit 1
+fi
+cat solver_console.txt
 status="$(tail -n 1 fort.110)"
 case "$status" in
 NOMARL*) ;;

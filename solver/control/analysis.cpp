@@ -5,6 +5,7 @@
 #include "solver/control/balance_step.hpp"
 #include "solver/control/iteration.hpp"
 #include "solver/control/listing.hpp"
+#include "solver/control/run_observer.hpp"
 #include "solver/control/singular.hpp"
 #include "solver/control/time_advance.hpp"
 #include "solver/input/boundary_input.hpp"
@@ -18,7 +19,6 @@
 #include "solver/results/velocities.hpp"
 
 namespace seep {
-namespace {
 
 // Boundary data, time record, echo, materials and nodes of the first stage.
 NodeReading read_model(Channels& ch, Model& m) {
@@ -29,6 +29,8 @@ NodeReading read_model(Channels& ch, Model& m) {
     read_materials(ch.u5, m.c, m.mat, ch.u8);
     return read_nodes(ch.u5, m.c, m.mesh, m.st, m.bnd, ch.u20, ch.u8);
 }
+
+namespace {
 
 results::Header results_header(const Model& m) {
     results::Header h;
@@ -110,6 +112,7 @@ void print_step(Channels& ch, const Model& m, Work& w, RunState& rs) {
 
 // Step end from the well line on: well line, print-out block.
 void finish_step(Channels& ch, Model& m, Work& w, RunState& rs) {
+    notify_step(rs, m.c);
     if (well_present(m.c)) write_well_level(ch, m.st.HW, m.st.QAQ);
     if (rs.IPRINT) print_step(ch, m, w, rs);
 }
@@ -189,7 +192,9 @@ Next run_step(Channels& ch, Model& m, Work& w, RunState& rs) {
     for (;;) {
         begin_step(ch, m, w, rs);
         const IterationEnd end = iterate_step(ch, m, w, rs);
+        notify_attempt(rs, end == IterationEnd::Converged);
         if (end == IterationEnd::Fatal) {
+            rs.end = AnalysisEnd::InitialCondition;
             write_initial_condition_error(ch);
             write_status(ch, true);
             return Next::Return;
@@ -242,6 +247,7 @@ void run_analysis(Channels& ch, Model& m, Work& w, RunState& rs) {
     results::write_header(ch.u10, results_header(m));
     const bool mesh_error = check_mesh(m.mesh, ch.u8);
     if (mesh_error || m.c.IMESH > 0) {
+        rs.end = mesh_error ? AnalysisEnd::MeshError : AnalysisEnd::MeshCheckOnly;
         if (!mesh_error) write_mesh_check_only(ch);
         early_end(ch, m, w, rs);
         return;

@@ -8,6 +8,7 @@
 #include "solver/input/materials.hpp"
 #include "solver/input/mesh.hpp"
 #include "solver/input/nodal_state.hpp"
+#include "solver/input/nodes.hpp"
 #include "solver/linalg/compressed_rows.hpp"
 #include "solver/linalg/equation_store.hpp"
 #include "solver/linalg/pcg_solver.hpp"
@@ -44,6 +45,11 @@ struct Work {
     WaterBalance balance;        // the water balance of the steps so far
 };
 
+// Reads the first stage's boundary data, time record, materials and nodes,
+// echoing them; not ok() on the node-number error of the node records.
+NodeReading read_model(Channels& ch, Model& m);
+
+// Runs the analysis; rs.end tells how it ended.
 void run_analysis(Channels& ch, Model& m, Work& w, RunState& rs);
 
 } // namespace seep

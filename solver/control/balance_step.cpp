@@ -1,5 +1,7 @@
 #include "solver/control/balance_step.hpp"
 
+#include <cstdio>
+
 #include "solver/control/singular.hpp"
 
 namespace seep {
@@ -15,6 +17,18 @@ void record_balance(Channels& ch, const Model& m, Work& w, const StepSpan& span)
 
 BalanceSummary balance_summary(const Work& w) {
     return {w.balance.steps, w.balance.stage, w.balance.run};
+}
+
+std::string describe_balance(const BalanceSummary& b) {
+    if (b.steps == 0) return {};
+    const BalanceTerms& t = b.run;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "water balance over %d steps: inflow %.6g, outflow %.6g, storage change %.6g, "
+                  "error %.3g (%.4f %%)",
+                  b.steps, t.inflow(), t.outflow(), t.storage, t.error(),
+                  t.relative_error_percent());
+    return line;
 }
 
 } // namespace seep

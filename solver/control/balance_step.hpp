@@ -5,6 +5,8 @@
 #include "solver/control/analysis.hpp"
 #include "solver/control/channels.hpp"
 
+#include <string>
+
 namespace seep {
 
 // A completed step: its number and the time and length it ran over.
@@ -25,5 +27,9 @@ struct BalanceSummary {
     BalanceTerms stage, run;
 };
 BalanceSummary balance_summary(const Work& w);
+
+// One line of the cumulative balance over the run for a closing summary;
+// empty when no nonsteady step was completed.
+std::string describe_balance(const BalanceSummary& b);
 
 } // namespace seep

@@ -1,7 +1,13 @@
 #include "solver/control/solver_run.hpp"
 
+#include "common/app/failure.hpp"
 #include "solver/control/analysis.hpp"
+#include "solver/control/balance_step.hpp"
+#include "solver/control/console_report.hpp"
+#include "solver/control/input_check.hpp"
 #include "solver/control/listing.hpp"
+#include "solver/control/run_files.hpp"
+#include "solver/control/run_outcome.hpp"
 #include "solver/control/singular.hpp"
 #include "solver/control/start_up.hpp"
 #include "solver/control/storage.hpp"
@@ -11,17 +17,57 @@
 #include "solver/linalg/compressed_rows.hpp"
 #include "solver/linalg/saved_copies.hpp"
 
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
 namespace seep {
 namespace {
 
-// Exit status of a run that ran out of pool storage.
-constexpr int kMemoryOverStatus = 1;
+// Everything one run holds. Members go in reverse order, so the files are
+// closed before the private folder that may hold them is removed.
+struct Run {
+    const RunOptions& o;
+    PrivateFolder folder;
+    RunFiles files;
+    Channels ch;
+    Model m;
+    Work w;
+    RunState rs;
+    ConsoleReport report;
+    Storage needed; // the last storage requirement reported
 
-bool check_storage(Channels& ch, const Controls& c, const Storage& s) {
+    explicit Run(const RunOptions& options) : o(options), report(options.report, stdout) {}
+};
+
+std::string words(long long n) {
+    return std::to_string(n) + " words";
+}
+
+// The first pool a requirement exceeds, in words and what to do about it.
+std::string pool_fault(const Controls& c, const Storage& s) {
+    const char* fix = "; raise it on lines 12-14 of the file list (POOLR, POOLD, POOLI)";
+    if (s.BS > c.POOLR)
+        return "storage refused (MEMORY OVER): the model needs BS = " + words(s.BS) +
+               " of POOLR, which holds " + words(c.POOLR) + fix;
+    if (s.BD > c.POOLD)
+        return "storage refused (MEMORY OVER): the equations need BD = " + words(s.BD) +
+               " of POOLD, which holds " + words(c.POOLD) + fix;
+    return "storage refused (MEMORY OVER): the integers need IB = " + words(s.IB) +
+           " of POOLI, which holds " + words(c.POOLI) + fix;
+}
+
+long long storage_bytes(const Storage& s) {
+    return 8 * (s.BS + s.BD) + 4 * s.IB;
+}
+
+// The storage report and its check; a refused check ends the run.
+void check_storage(Channels& ch, const Controls& c, const Storage& s) {
     report_storage(ch, s);
-    if (!exceeds_pools(c, s)) return true;
+    if (!exceeds_pools(c, s)) return;
     write_memory_over(ch);
-    return false;
+    throw app::Failure(app::kNoStorage, pool_fault(c, s));
 }
 
 void write_nsolv(Channels& ch, int NSOLV) {
@@ -31,67 +77,157 @@ void write_nsolv(Channels& ch, int NSOLV) {
 // Counts the words of the equation store: the band's from its width (the
 // band itself is allocated only once the final storage check has passed, as a
 // corner number far beyond NUMNP makes the width absurd), or the compressed
-// rows with the address database; returns false when the column indices do
-// not fit.
-bool size_equations(Channels& ch, const Model& m, const Storage& second, Work& w) {
+// rows with the address database.
+void size_equations(Channels& ch, const Model& m, const Storage& second, Work& w) {
     EquationStore& eq = w.eq;
     if (m.c.NSOLV == 0) {
         eq.NWK = band_words(m.mesh.NUMNP, m.mesh.MBAND);
-        return true;
+        return;
     }
     const long long NWK = count_rows(eq, m.mesh, m.c.IPCGDB, w.db, ch.con);
-    if (!check_storage(ch, m.c, column_storage(second, NWK))) return false;
+    check_storage(ch, m.c, column_storage(second, NWK));
     fill_columns(eq, m.mesh, m.c.IPCGDB, w.db, ch.con);
-    return true;
 }
 
-int run(rec::InFile& answers, Channels& ch, Model& m, Work& w, RunState& rs) {
-    write_banner(ch.con);
-    std::string input, output;
-    ask_file_names(ch.con, answers, input, output);
-    const FileList list = read_file_list("WORK.LST");
-    size_pools(list, m.c);
-    w.copies = open_saved_copies(list.scratch[0], list.scratch[1], list.scratch[2], 0);
-    open_channels(list, input, output, ch);
-    ch.balance.path = balance_file_name(output);
-    read_control_records(ch.u5, m.c);
-    check_outer_disk(m.c.NUMNP, m.c.INCOR, ch.con);
-    w.copies.INCOR = m.c.INCOR;
-    open_console_unit(m.c.ICON, ch);
-    read_table_sizes(ch.u5, m.c);
-    const Storage first = first_storage(m.c);
-    if (!check_storage(ch, m.c, first)) return kMemoryOverStatus;
-    read_elements(ch.u5, m.c, m.mesh, ch.u20, ch.u8);
-    write_nsolv(ch, m.c.NSOLV);
-    const Storage second = second_storage(m.c, first);
-    if (!check_storage(ch, m.c, second)) return kMemoryOverStatus;
-    if (!size_equations(ch, m, second, w)) return kMemoryOverStatus;
-    if (!check_storage(ch, m.c, final_storage(m.c, second, w.eq.NWK))) {
-        write_normal_termination(ch);
-        return kMemoryOverStatus;
+void allocate_band(Run& r) {
+    try {
+        setup_band(r.w.eq, r.m.mesh.NUMNP, r.m.mesh.MBAND);
+    } catch (const std::bad_alloc&) {
+        throw app::Failure(app::kNoStorage,
+                           "out of memory: the band store of " + words(r.w.eq.NWK) + " (" +
+                               std::to_string(8 * r.w.eq.NWK) +
+                               " bytes) does not fit in this machine's memory (half band width " +
+                               std::to_string(r.m.mesh.MBAND) + ", set by element " +
+                               std::to_string(r.m.mesh.MBAND_ELEM) + ")");
     }
-    if (m.c.NSOLV == 0) setup_band(w.eq, m.mesh.NUMNP, m.mesh.MBAND);
-    write_pool_layout(ch, m.c, w.eq.NWK);
-    run_analysis(ch, m, w, rs);
-    write_normal_termination(ch);
+}
+
+// The file list, the scratch files and the channels. The status files of an
+// earlier run go first, so that nothing older can be taken for this run's.
+void open_run(Run& r) {
+    if (!r.o.check_only) clear_status_files(r.o);
+    r.files = settle_files(r.o, r.folder);
+    size_pools(r.files.pool, r.m.c);
+    r.w.copies = open_saved_copies(r.files.scratch[0], r.files.scratch[1], r.files.scratch[2], 0);
+    open_channels(r.files, r.ch);
+}
+
+// A check writes its address database (a searching run's fort.55) privately.
+void place_address_database(Run& r) {
+    if (r.o.check_only && r.m.c.IPCGDB == 0) r.w.db.name = r.folder.file("fort.55");
+}
+
+// Control records, table sizes and the first storage report.
+void read_controls(Run& r) {
+    Controls& c = r.m.c;
+    read_control_records(r.ch.u5, c);
+    if (r.o.solver) c.NSOLV = *r.o.solver;
+    if (r.o.storage_form) set_storage_form(c, *r.o.storage_form);
+    place_address_database(r);
+    check_outer_disk(c.NUMNP, c.INCOR, r.ch.con);
+    r.w.copies.INCOR = c.INCOR;
+    open_console_unit(c.ICON, r.o.dialogue_console, r.ch);
+    read_table_sizes(r.ch.u5, c);
+    r.report.header(r.o, c);
+    r.needed = first_storage(c);
+    check_storage(r.ch, c, r.needed);
+}
+
+// Element records, the equation store and the final storage report; a
+// refused final check still closes the listing with the termination banner.
+void set_up_equations(Run& r) {
+    Controls& c = r.m.c;
+    read_elements(r.ch.u5, c, r.m.mesh, r.ch.u20, r.ch.u8);
+    write_nsolv(r.ch, c.NSOLV);
+    const Storage second = second_storage(c, r.needed);
+    r.needed = second;
+    check_storage(r.ch, c, second);
+    size_equations(r.ch, r.m, second, r.w);
+    r.needed = final_storage(c, second, r.w.eq.NWK);
+    report_storage(r.ch, r.needed);
+    if (exceeds_pools(c, r.needed)) {
+        write_memory_over(r.ch);
+        write_normal_termination(r.ch);
+        throw app::Failure(app::kNoStorage, pool_fault(c, r.needed));
+    }
+    if (c.NSOLV == 0 && !r.o.check_only) allocate_band(r);
+    write_pool_layout(r.ch, c, r.w.eq.NWK);
+}
+
+// Closes every output so that the summary shows the sizes on disk.
+std::vector<std::string> close_outputs(Run& r) {
+    rec::close(r.ch.u8);
+    rec::close(r.ch.u22);
+    rec::close(r.ch.u110);
+    rec::close(r.ch.u56);
+    r.ch.u10 = results::Writer{};
+    r.ch.balance.out.close();
+    std::vector<std::string> files{r.files.listing, r.files.results};
+    if (std::filesystem::exists(r.files.balance)) files.push_back(r.files.balance);
+    for (const char* s : kStatusFiles) files.push_back(s);
+    if (r.m.c.NSOLV == 1 && r.m.c.IPCGDB == 0) files.push_back(r.w.db.name);
+    if (!r.o.work_list.empty())
+        files.insert(files.end(), r.files.scratch.begin(), r.files.scratch.end());
+    return files;
+}
+
+int finish(Run& r, const Outcome& out) {
+    const std::vector<std::string> files = close_outputs(r);
+    const std::string status =
+        out.status == 0 ? "done" : "failed (exit status " + std::to_string(out.status) + ")";
+    r.report.summary(files, cpu_seconds() - r.rs.cpu_start, describe_balance(balance_summary(r.w)),
+                     status);
+    if (out.status != 0) throw app::Failure(out.status, out.message);
     return 0;
+}
+
+int check_input(Run& r) {
+    const CheckedModel checked = check_rest_of_input(r.ch, r.m, r.rs);
+    const Outcome out = analysis_outcome(r.m, r.rs);
+    if (out.status != 0) throw app::Failure(out.status, out.message);
+    if (!r.report.silent()) print_check_summary(stdout, r.m, r.w, r.needed, checked);
+    return 0;
+}
+
+int run(Run& r) {
+    open_run(r);
+    read_controls(r);
+    set_up_equations(r);
+    if (r.o.check_only) return check_input(r);
+    r.rs.observer = &r.report;
+    run_analysis(r.ch, r.m, r.w, r.rs);
+    write_normal_termination(r.ch);
+    return finish(r, analysis_outcome(r.m, r.rs));
 }
 
 } // namespace
 
-int run_solver(rec::InFile& answers) {
-    RunState rs;
-    rs.cpu_start = cpu_seconds();
-    Channels ch;
-    ch.con = rec::console_out();
-    ch.u20 = rec::console_out();
-    Model m;
-    Work w;
+int run_solver(const RunOptions& o) {
+    Run r(o);
+    r.rs.cpu_start = cpu_seconds();
+    r.ch.con = o.dialogue_console ? rec::console_out() : rec::sink_out(0);
+    r.ch.u20 = o.dialogue_console ? rec::console_out() : rec::sink_out(20);
     try {
-        return run(answers, ch, m, w, rs);
+        return run(r);
     } catch (const AnalysisError& e) {
-        write_analysis_error(ch, e.what());
-        write_status(ch, true);
+        write_analysis_error(r.ch, e.what());
+        write_status(r.ch, true);
+        r.report.close_line();
+        throw app::Failure(app::kBadInput, e.what());
+    } catch (const rec::PlainStop&) {
+        throw app::Failure(app::kNoStorage,
+                           "the scratch-file copies (INCOR = 0) hold at most " +
+                               std::to_string(NWSEG) +
+                               " nodes and the model has NUMNP = " + std::to_string(r.m.c.NUMNP) +
+                               "; set INCOR = 1 to keep the copies in memory");
+    } catch (const std::bad_alloc&) {
+        r.report.close_line();
+        throw app::Failure(app::kNoStorage,
+                           "out of memory: the model's storage requirement is " +
+                               std::to_string(storage_bytes(r.needed)) +
+                               " bytes and the machine could not give what the run asked for");
+    } catch (...) {
+        r.report.close_line();
         throw;
     }
 }

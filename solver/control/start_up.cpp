@@ -1,18 +1,25 @@
 #include "solver/control/start_up.hpp"
 
+#include "common/app/failure.hpp"
+#include "common/app/work_list.hpp"
+
 #include <algorithm>
-#include <cstdio>
+#include <filesystem>
+#include <optional>
 
 namespace seep {
 namespace {
 
-const rec::Layout& name_layout() {
-    static const rec::Layout k = rec::parse_layout("A20");
-    return k;
-}
-
-std::string read_name(rec::InFile& in) {
-    return rec::file_name(rec::read(in, name_layout()).s(0));
+// A typed name is taken whole, with its folders, whatever its length; only
+// blanks around it are dropped.
+std::string read_name(rec::InFile& in, const char* what) {
+    const std::optional<std::string> line = rec::read_line(in);
+    if (!line)
+        throw app::Failure(app::kBadInput,
+                           std::string("no ") + what + " was typed: the console input ended");
+    std::string name = app::trim_name(*line);
+    if (name.empty()) throw app::Failure(app::kBadInput, std::string("the ") + what + " is blank");
+    return name;
 }
 
 } // namespace
@@ -40,45 +47,36 @@ void ask_file_names(rec::OutChannel& con, rec::InFile& answers, std::string& inp
     static const rec::Layout kOutputPrompt =
         rec::parse_layout(R"(/ / "===    OUTPUT FILE NAME [ EX. C:KAV1.PRN  ] ====> ")");
     rec::write(con, kInputPrompt, {});
-    input = read_name(answers);
+    input = read_name(answers, "input data file name");
     rec::write(con, kOutputPrompt, {});
-    output = read_name(answers);
+    output = read_name(answers, "output file name");
 }
 
-FileList read_file_list(const std::string& path) {
-    static const rec::Layout kFreeLine = rec::parse_layout("A20");
-    FileList list;
-    rec::InFile in = rec::open_in(path);
-    for (auto& name : list.scratch) name = read_name(in);
-    list.results = read_name(in);
-    for (int line = 5; line <= 11; ++line)
-        if (!rec::read_or_eof(in, kFreeLine)) return list;
-    for (long long& size : list.pool) {
-        auto v = rec::read_free_or_eof(in, "I");
-        if (!v) return list;
-        size = v->l(0);
-    }
-    return list;
+void size_pools(const std::array<long long, 3>& pool, Controls& c) {
+    c.POOLR = std::max(pool[0], 1500000LL);
+    c.POOLD = std::max(pool[1], 2500000LL);
+    c.POOLI = std::max(pool[2], 1500000LL);
 }
 
-void size_pools(const FileList& list, Controls& c) {
-    c.POOLR = std::max(list.pool[0], 1500000LL);
-    c.POOLD = std::max(list.pool[1], 2500000LL);
-    c.POOLI = std::max(list.pool[2], 1500000LL);
+void open_channels(const RunFiles& f, Channels& ch) {
+    // A check writes nothing: the listing and the status files are sinks,
+    // the results file a private one.
+    const bool sinks = f.listing.empty();
+    ch.u5 = rec::open_in(f.input);
+    ch.u8 = sinks ? rec::sink_out(8) : rec::open_out(8, f.listing);
+    ch.u10 = results::create(f.results);
+    ch.u22 = sinks ? rec::sink_out(22) : rec::open_out(22, kStatusFiles[0]);
+    ch.u110 = sinks ? rec::sink_out(110) : rec::unnamed_out(110);
+    ch.u56 = sinks ? rec::sink_out(56) : rec::unnamed_out(56);
+    // The balance file is written from the first completed step on; one left
+    // by an earlier run must not pass for this run's.
+    ch.balance.path = f.balance;
+    std::error_code ec;
+    if (!f.balance.empty()) std::filesystem::remove(f.balance, ec);
 }
 
-void open_channels(const FileList& list, const std::string& input, const std::string& output,
-                   Channels& ch) {
-    ch.u5 = rec::open_in(input);
-    ch.u8 = rec::open_out(8, output);
-    ch.u10 = results::create(list.results);
-    ch.u22 = rec::open_out(22, "POSTOUT.TXT");
-    ch.u110 = rec::unnamed_out(110);
-    ch.u56 = rec::unnamed_out(56);
-}
-
-void open_console_unit(int ICON, Channels& ch) {
-    ch.u20 = ICON == 0 ? rec::console_out() : rec::sink_out(20);
+void open_console_unit(int ICON, bool shown, Channels& ch) {
+    ch.u20 = ICON == 0 && shown ? rec::console_out() : rec::sink_out(20);
 }
 
 } // namespace seep

@@ -47,7 +47,10 @@ TEST(EarlyEnd, MeshCheckOnlyAndMeshErrorEndAfterOneStepZeroRecord) {
         write_file(dir + "/WORK.LST", work_list());
         write_file(dir + "/IN.DAT", in.text());
         const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
-        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        // A mesh error is a failed run (bad input); the check alone is done.
+        ASSERT_EQ(r.status, c.clockwise ? 2 : 0) << c.name << r.err;
+        EXPECT_EQ(r.err.find("element 2 (corners 3 5 6 4)") != std::string::npos, c.clockwise)
+            << c.name << r.err;
         const std::string list = read_file(dir + "/OUT.PRN");
         EXPECT_EQ(r.out.find(kOnly + kEnd) != std::string::npos, c.only_line) << c.name;
         EXPECT_EQ(list.find(kOnly + kEnd) != std::string::npos, c.only_line) << c.name;

@@ -134,10 +134,12 @@ TEST(StartUp, ScratchCopiesOfTooManyNodesAreRefusedWithStatusOne) {
     EXPECT_EQ(r.out.find(kReport), std::string::npos) << r.out;
 }
 
-TEST(StartUp, LongInputNameOpensItsFirstTwentyCharacters) {
+// A name is taken whole: cutting it to 20 characters read or wrote another file.
+TEST(StartUp, LongInputNameIsTakenWhole) {
     const std::string dir = make_dir("name");
     write_file(dir + "/WORK.LST", work_list());
-    write_file(dir + "/ABCDEFGHIJKLMNOPQRST", unit_square().text());
+    write_file(dir + "/ABCDEFGHIJKLMNOPQRSTUVWXY", unit_square().text());
+    write_file(dir + "/ABCDEFGHIJKLMNOPQRST", "not the input\n");
     const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "ABCDEFGHIJKLMNOPQRSTUVWXY\nOUT.PRN\n");
     EXPECT_EQ(r.status, 0) << r.err;
 }

@@ -36,9 +36,14 @@ void run_case(const std::string& name) {
     for (const char* f : {"IN.DAT", "WORK.LST"})
         fs::copy_file(src / f, fs::path(dir) / f, fs::copy_options::overwrite_existing);
     const ProgramRun run = run_in(dir, SEEPLINE_SOLVER, read_file((src / "answers.txt").string()));
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
     const fs::path expected = src / "expected";
+    // Only a run whose fort.110 ends with NOMARL has done its job; one that
+    // ends with ERROR (its last step accepted unconverged) says so.
+    const std::string status = read_file((expected / "fort.110").string());
+    const bool nomarl =
+        status.size() >= 18 && status.substr(status.size() - 18) == "NOMARL, 0.0  ,0  \n";
+    EXPECT_EQ(run.status, nomarl ? 0 : 3) << run.err;
+    EXPECT_EQ(run.err.empty(), nomarl) << run.err;
     EXPECT_EQ(run.out, read_file((expected / "console.txt").string())) << "console of " << name;
     for (const char* f : {"OUT.PRN", "fort.110", "fort.56", "POSTOUT.TXT"}) {
         const std::string produced = dir + "/" + f;

@@ -76,7 +76,8 @@ TEST(Restart, StepAcceptedAfterTheLastRestartEndsTheStageInError) {
         in.TPRINT.clear();
         in.NRECUL = NRECUL;
         const Solved s = solve(in, "accepted");
-        ASSERT_EQ(s.run.status, 0) << s.run.out << s.run.err;
+        // The job was not done: the run ends with the unconverged status.
+        ASSERT_EQ(s.run.status, 3) << s.run.out << s.run.err;
         const int restarts = NRECUL == 0 ? 3 : NRECUL;
         std::vector<std::string> expected_t = {
             "T,  0.400000E+00,         1", "T,  0.200000E+00,         1",
@@ -140,7 +141,9 @@ TEST(Restart, UnconvergedSteadyStepIsAnErrorInTheInitialCondition) {
         if (KSTAGE == -2) in.TOL = 1e-3, in.TMAX = 0.2;
         in.stages = ""; // the file ends here
         const Solved s = solve(in, "initial_error");
-        ASSERT_EQ(s.run.status, 0) << s.run.out << s.run.err;
+        // A failed initial condition is a bad input, said on standard error.
+        ASSERT_EQ(s.run.status, 2) << s.run.out << s.run.err;
+        EXPECT_NE(s.run.err.find("error in initial condition"), std::string::npos) << s.run.err;
         const std::string message = "\n\n\n ********* ERROR IN INITIAL CONDITION *********\n\n\n";
         EXPECT_NE(s.listing().find(message), std::string::npos) << "KSTAGE " << KSTAGE;
         EXPECT_NE(s.run.out.find(message), std::string::npos);

@@ -149,7 +149,8 @@ TEST(Well, RestartRestoresTheWaterLevelOnlyFromTheScratchFile) {
         write_file(dir + "/WORK.LST", work_list());
         write_file(dir + "/IN.DAT", text);
         const ProgramRun run = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
-        ASSERT_EQ(run.status, 0) << run.err;
+        // The step is accepted unconverged: the run's status says so.
+        ASSERT_EQ(run.status, 3) << run.err;
         const std::string list = read_file(dir + "/OUT.PRN");
         const std::vector<double> AL = values_after(list, "  AL=");
         ASSERT_EQ(AL.size(), 2u);

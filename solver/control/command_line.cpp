@@ -1,0 +1,155 @@
+#include "solver/control/command_line.hpp"
+
+#include "common/app/failure.hpp"
+#include "solver/control/solver_names.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+namespace seep {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kFooter = R"(Files:
+  The listing is DIR/<INPUT stem>.PRN for an upper-case extension such as .DAT,
+  otherwise DIR/<INPUT stem>.prn. The file list is WORK.LST beside INPUT when it
+  exists; without one the scratch files go to a private temporary folder and
+  the results file is DIR/<INPUT stem>.bin. Relative names inside the file list
+  are taken from DIR; POSTOUT.TXT, fort.110 and fort.56 are written there too.
+  Paths typed on the command line are taken from the current folder.
+
+Example:
+  seepage_solver examples/earth_dam/DAM.DAT --dir out/dam --solver pcg
+    reads DAM.DAT and examples/earth_dam/WORK.LST, writes out/dam/DAM.PRN, the
+    results file named in WORK.LST and the status files in out/dam.
+
+Exit status: 0 done, 1 storage refused or memory exhausted, 2 bad input or
+usage, 3 last step accepted unconverged, 4 analysis stalled, 5 internal error;
+a stop code gives its low byte (15 for 9999, 231 for 999, 87 for 1111).)";
+
+std::string solver_list() {
+    std::string s;
+    for (const SolverName& n : solver_names()) s += (s.empty() ? "" : "|") + std::string(n.name);
+    return s;
+}
+
+// The listing's extension follows the case of the input's.
+std::string listing_name(const fs::path& input) {
+    const std::string ext = input.extension().string();
+    bool upper = false, lower = false;
+    for (char ch : ext) {
+        upper = upper || std::isupper(static_cast<unsigned char>(ch));
+        lower = lower || std::islower(static_cast<unsigned char>(ch));
+    }
+    return input.stem().string() + (upper && !lower ? ".PRN" : ".prn");
+}
+
+struct Typed {
+    std::string input, listing, work, results, dir, solver, storage;
+    bool check = false, quiet = false, verbose = false, progress = false;
+};
+
+void add_options(CLI::App& app, Typed& t) {
+    app.add_option("INPUT", t.input, "input data file")->required();
+    app.add_option("-o,--output", t.listing, "listing (output list file)")->type_name("LISTING");
+    app.add_option("--work", t.work, "file list (default: WORK.LST beside INPUT)")
+        ->type_name("FILE");
+    app.add_option("--results", t.results, "results file, instead of the file list's line 4")
+        ->type_name("FILE");
+    app.add_option("--dir", t.dir, "folder for every output (default: the folder of INPUT)")
+        ->type_name("DIR");
+    app.add_flag("--check", t.check,
+                 "read and check the whole input, print a summary, write "
+                 "nothing");
+    CLI::Option* quiet = app.add_flag("-q,--quiet", t.quiet, "print errors only");
+    app.add_flag("-v,--verbose", t.verbose, "also print the dialogue's console lines")
+        ->excludes(quiet);
+    app.add_flag("--progress", t.progress, "one live progress line on a terminal");
+    app.add_option("--solver", t.solver, "linear solver, instead of NSOLV of the input")
+        ->type_name(solver_list());
+    app.add_option("--storage", t.storage, "form of the storage check")
+        ->type_name("capacity|conservative");
+}
+
+[[noreturn]] void usage_error(const std::string& what) {
+    throw app::Failure(app::kBadInput, what + "; run with --help for more");
+}
+
+void take_choices(const Typed& t, RunOptions& o) {
+    if (!t.solver.empty()) {
+        const std::optional<SolverName> s = find_solver(t.solver);
+        if (!s) usage_error("--solver: '" + t.solver + "' is not one of " + solver_list());
+        if (!s->built)
+            usage_error("--solver: " + std::string(s->name) + " (" + std::string(s->what) +
+                        ", NSOLV " + std::to_string(s->NSOLV) + ") is not built into this program");
+        o.solver = s->NSOLV;
+    }
+    if (!t.storage.empty()) {
+        const std::optional<int> form = find_storage_form(t.storage);
+        if (!form) usage_error("--storage: '" + t.storage + "' is not capacity or conservative");
+        o.storage_form = *form;
+    }
+    o.check_only = t.check;
+    o.dialogue_console = t.verbose;
+    o.report = t.quiet ? Report::None : t.progress ? Report::Progress : Report::Lines;
+}
+
+std::string absolute(const std::string& path) {
+    if (path.empty()) return {};
+    return fs::absolute(path).lexically_normal().string();
+}
+
+RunOptions to_options(const Typed& t) {
+    RunOptions o;
+    take_choices(t, o);
+    o.input = absolute(t.input);
+    if (!fs::is_regular_file(o.input)) usage_error("INPUT: no file '" + t.input + "'");
+    o.listing = absolute(t.listing);
+    o.results = absolute(t.results);
+    o.work_list = absolute(t.work);
+    const fs::path beside = fs::path(o.input).parent_path() / "WORK.LST";
+    if (o.work_list.empty() && fs::exists(beside)) o.work_list = beside.string();
+    enter_output_folder(o, t.dir.empty() ? fs::path(o.input).parent_path().string() : t.dir);
+    return o;
+}
+
+} // namespace
+
+void enter_output_folder(RunOptions& o, const std::string& dir) {
+    const fs::path folder = fs::absolute(dir).lexically_normal();
+    if (o.listing.empty()) o.listing = (folder / listing_name(o.input)).string();
+    if (o.work_list.empty() && o.results.empty())
+        o.results = (folder / (fs::path(o.input).stem().string() + ".bin")).string();
+    // A check writes nothing, not even a new output folder.
+    if (o.check_only && !fs::is_directory(folder)) return;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::current_path(folder, ec);
+    if (ec)
+        usage_error("--dir: cannot use '" + dir + "' as the output folder (" + ec.message() + ")");
+}
+
+std::optional<RunOptions> parse_command_line(int argc, const char* const* argv) {
+    CLI::App app{"Two-dimensional finite-element seepage analysis of INPUT.", "seepage_solver"};
+    app.set_version_flag("--version", std::string("seepage_solver ") + SEEPLINE_VERSION);
+    app.footer(kFooter);
+    Typed t;
+    add_options(app, t);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        app.exit(e, std::cout, std::cerr);
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        usage_error(e.what());
+    }
+    return to_options(t);
+}
+
+} // namespace seep

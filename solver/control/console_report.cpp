@@ -1,0 +1,101 @@
+#include "solver/control/console_report.hpp"
+
+#include "solver/control/solver_names.hpp"
+
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace seep {
+namespace {
+
+// DPMAX keeps this value in a step that was not iterated (linear flow).
+constexpr double kNoChange = 1.0e28;
+
+} // namespace
+
+ConsoleReport::ConsoleReport(Report mode, std::FILE* out)
+    : mode_(mode), out_(out), start_(std::chrono::steady_clock::now()) {
+    // A live line needs a terminal; elsewhere the step lines are kept.
+    if (mode_ == Report::Progress && !isatty(fileno(out_))) mode_ = Report::Lines;
+}
+
+double ConsoleReport::elapsed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void ConsoleReport::header(const RunOptions& o, const Controls& c) {
+    if (silent()) return;
+    std::fprintf(out_, "seepage_solver %s\n", SEEPLINE_VERSION);
+    std::fprintf(out_, "input   %s\n", o.input.c_str());
+    std::fprintf(out_, "solver  %s (NSOLV %d)\n", solver_label(c.NSOLV).c_str(), c.NSOLV);
+    std::fflush(out_);
+}
+
+void ConsoleReport::attempt_ended(const RunState& rs, bool) {
+    tally_.iterations += rs.ITER;
+}
+
+void ConsoleReport::step_ended(const RunState& rs, const Controls& c) {
+    ++tally_.steps;
+    tally_.restarts += rs.RECUL;
+    if (rs.IERR) ++tally_.unconverged;
+    if (rs.ISTEP <= last_step_ || stage_ == 0) ++stage_;
+    last_step_ = rs.ISTEP;
+    if (mode_ == Report::Progress) progress_line(rs, c);
+    if (mode_ == Report::Lines && rs.IPRINT) step_line(rs);
+}
+
+void ConsoleReport::step_line(const RunState& rs) {
+    if (!table_started_) {
+        std::fprintf(out_, "%8s %12s %6s %14s %8s %12s %10s\n", "step", "time", "iter",
+                     "largest change", "at node", "cum. inflow", "elapsed s");
+        table_started_ = true;
+    }
+    if (rs.DPMAX >= kNoChange)
+        std::fprintf(out_, "%8d %12.4E %6d %14s %8s %12.4E %10.2f\n", rs.ISTEP, rs.TIME, rs.ITER,
+                     "-", "-", rs.CUMQ, elapsed());
+    else
+        std::fprintf(out_, "%8d %12.4E %6d %14.4E %8d %12.4E %10.2f\n", rs.ISTEP, rs.TIME, rs.ITER,
+                     rs.DPMAX, rs.NDMAX, rs.CUMQ, elapsed());
+    std::fflush(out_);
+}
+
+void ConsoleReport::progress_line(const RunState& rs, const Controls& c) {
+    const double fraction = rs.ISTEP > 0 && c.TMAX > 0 ? rs.TIME / c.TMAX : 0.0;
+    char left[32] = "?";
+    if (fraction > 0 && fraction <= 1)
+        std::snprintf(left, sizeof left, "%.0f s", elapsed() * (1 - fraction) / fraction);
+    std::fprintf(out_, "\rstage %d  step %d  time %.4E / %.4E (%5.1f%%)  iter %d  left %s   ",
+                 stage_, rs.ISTEP, rs.TIME, c.TMAX, 100 * fraction, rs.ITER, left);
+    std::fflush(out_);
+    live_line_ = true;
+}
+
+void ConsoleReport::close_line() {
+    if (!live_line_) return;
+    std::fputc('\n', out_);
+    std::fflush(out_);
+    live_line_ = false;
+}
+
+void ConsoleReport::summary(const std::vector<std::string>& files, double cpu,
+                            const std::string& balance, const std::string& status) {
+    if (silent()) return;
+    close_line();
+    std::fprintf(out_, "steps %d, iterations %d, restarts %d, unconverged steps %d, CPU %.2f s\n",
+                 tally_.steps, tally_.iterations, tally_.restarts, tally_.unconverged, cpu);
+    if (!balance.empty()) std::fprintf(out_, "%s\n", balance.c_str());
+    for (const std::string& f : files) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(f, ec);
+        if (ec) continue;
+        const std::string shown = std::filesystem::absolute(f).lexically_normal().string();
+        std::fprintf(out_, "wrote   %s (%llu bytes)\n", shown.c_str(),
+                     static_cast<unsigned long long>(size));
+    }
+    std::fprintf(out_, "status  %s\n", status.c_str());
+    std::fflush(out_);
+}
+
+} // namespace seep

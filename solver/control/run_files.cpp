@@ -1,0 +1,94 @@
+#include "solver/control/run_files.hpp"
+
+#include "solver/results/balance_file.hpp"
+
+#include "common/app/failure.hpp"
+#include "common/app/file_guard.hpp"
+#include "common/app/work_list.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace seep {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kScratchRoles[3] = {"first scratch file", "second scratch file",
+                                      "third scratch file"};
+
+std::vector<app::RoleFile> inputs_of(const RunOptions& o) {
+    std::vector<app::RoleFile> in{{"input data file", o.input}};
+    if (!o.work_list.empty()) in.push_back({"file list", o.work_list});
+    return in;
+}
+
+std::vector<app::RoleFile> status_files() {
+    std::vector<app::RoleFile> out;
+    for (const char* name : kStatusFiles) out.push_back({"status file", name});
+    return out;
+}
+
+void take_list(const RunOptions& o, PrivateFolder& folder, RunFiles& f) {
+    if (o.work_list.empty()) {
+        for (int k = 0; k < 3; ++k) f.scratch[k] = folder.file("SCRATCH" + std::to_string(k + 1));
+        return;
+    }
+    const app::WorkList list = app::read_work_list(o.work_list);
+    f.scratch = list.scratch;
+    f.results = list.results;
+    f.pool = list.pool;
+}
+
+} // namespace
+
+PrivateFolder::~PrivateFolder() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+const std::string& PrivateFolder::path() {
+    if (!path_.empty()) return path_;
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    std::string templ = ((ec ? fs::path("/tmp") : base) / "seepage_solver_XXXXXX").string();
+    if (!mkdtemp(templ.data()))
+        throw app::Failure(app::kBadInput, "cannot create a private folder under " +
+                                               fs::path(templ).parent_path().string());
+    path_ = templ;
+    return path_;
+}
+
+void clear_status_files(const RunOptions& o) {
+    app::refuse_clashes(status_files(), inputs_of(o));
+    std::error_code ec;
+    for (const char* name : kStatusFiles) fs::remove(name, ec);
+}
+
+RunFiles settle_files(const RunOptions& o, PrivateFolder& folder) {
+    RunFiles f;
+    f.input = o.input;
+    f.listing = o.listing;
+    take_list(o, folder, f);
+    if (!o.results.empty()) f.results = o.results;
+    if (o.check_only) {
+        // Read and check only: every file the run would write is a private one.
+        f.listing.clear();
+        for (int k = 0; k < 3; ++k) f.scratch[k] = folder.file("SCRATCH" + std::to_string(k + 1));
+        f.results = folder.file("RESULTS.BIN");
+        return f;
+    }
+    std::vector<app::RoleFile> out{{"listing", f.listing}};
+    for (int k = 0; k < 3; ++k) out.push_back({kScratchRoles[k], f.scratch[k]});
+    out.push_back({"results file", f.results});
+    f.balance = balance_file_name(f.listing);
+    out.push_back({"water-balance file", f.balance});
+    for (const app::RoleFile& s : status_files()) out.push_back(s);
+    app::refuse_clashes(out, inputs_of(o));
+    return f;
+}
+
+} // namespace seep
