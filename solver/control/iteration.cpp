@@ -3,6 +3,7 @@
 #include "solver/control/listing.hpp"
 #include "solver/control/singular.hpp"
 #include "solver/linalg/direct_solver.hpp"
+#include "solver/linalg/solver_table.hpp"
 #include "solver/physics/assembly.hpp"
 #include "solver/physics/switching.hpp"
 #include "solver/results/discharges.hpp"
@@ -49,21 +50,18 @@ namespace {
 // One pass: evaluation heads, assembly, solve, restored K and G, discharges.
 void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs) {
     NodalState& st = m.st;
-    if (m.c.NSOLV == 1) w.PSAVE = st.P;
+    const SolverEntry& solver = solver_entry(m.c.NSOLV);
+    if (solver.previous_start) w.PSAVE = st.P;
     set_evaluation_heads(m.c, rs, st);
     assemble(w.eq, w.copies, m.mesh, m.mat, m.c, st, rs.ISTEP, rs.DT, w.props);
     check_free_diagonals(w.eq, st.KODE, rs.ISTEP);
-    if (m.c.NSOLV == 1) {
-        st.P = w.PSAVE;
-        solve_pcg(w.eq, st.KODE, st.P, m.c.PCGTOL, m.c.PCGFAC, ch.u20, ch.u8, w.pcg);
-    } else {
-        try {
-            solve_band(w.eq, st.KODE, st.P);
-        } catch (const SingularSystem& e) {
-            throw AnalysisError("singular system: no finite head can be found at node " +
-                                std::to_string(e.node) +
-                                " (a free node without conductance, or no prescribed head)");
-        }
+    if (solver.previous_start) st.P = w.PSAVE;
+    try {
+        solver.solve(w.eq, {st.KODE, st.P, m.c.PCGTOL, m.c.PCGFAC, ch.u20, ch.u8}, w.solver);
+    } catch (const SingularSystem& e) {
+        throw AnalysisError("singular system: no finite head can be found at node " +
+                            std::to_string(e.node) +
+                            " (a free node without conductance, or no prescribed head)");
     }
     check_finite_heads(st.P);
     restore_matrix(w.copies, w.eq);

@@ -7,7 +7,7 @@ namespace seep {
 namespace {
 
 double diagonal(const EquationStore& eq, int i) {
-    return eq.NSOLV == 1 ? eq.AMAT[eq.IS[i]] : eq.AMAT[band_word(eq, i, 0)];
+    return holds_rows(eq) ? eq.AMAT[eq.IS[i]] : eq.AMAT[band_word(eq, i, 0)];
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "solver/linalg/band_store.hpp"
 #include "solver/linalg/compressed_rows.hpp"
 #include "solver/linalg/saved_copies.hpp"
+#include "solver/linalg/solver_table.hpp"
 
 namespace seep {
 namespace {
@@ -35,7 +36,7 @@ void write_nsolv(Channels& ch, int NSOLV) {
 // not fit.
 bool size_equations(Channels& ch, const Model& m, const Storage& second, Work& w) {
     EquationStore& eq = w.eq;
-    if (m.c.NSOLV == 0) {
+    if (solver_entry(m.c.NSOLV).store == StoreKind::Band) {
         eq.NWK = band_words(m.mesh.NUMNP, m.mesh.MBAND);
         return true;
     }
@@ -69,8 +70,10 @@ int run(rec::InFile& answers, Channels& ch, Model& m, Work& w, RunState& rs) {
         write_normal_termination(ch);
         return kMemoryOverStatus;
     }
-    if (m.c.NSOLV == 0) setup_band(w.eq, m.mesh.NUMNP, m.mesh.MBAND);
+    if (solver_entry(m.c.NSOLV).store == StoreKind::Band)
+        setup_band(w.eq, m.mesh.NUMNP, m.mesh.MBAND);
     write_pool_layout(ch, m.c, w.eq.NWK);
+    report_outside_storage(ch, m.c, w.eq, w.solver);
     run_analysis(ch, m, w, rs);
     write_normal_termination(ch);
     return 0;
