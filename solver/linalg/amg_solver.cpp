@@ -133,8 +133,8 @@ void precondition(AmgWork& w) {
     HYPRE_IJMatrixGetObject(w.ij, &A);
     HYPRE_IJVectorGetObject(w.ij_rhs, &b);
     HYPRE_IJVectorGetObject(w.ij_sol, &x);
-    HYPRE_BoomerAMGSolve(w.amg, static_cast<HYPRE_ParCSRMatrix>(A),
-                         static_cast<HYPRE_ParVector>(b), static_cast<HYPRE_ParVector>(x));
+    HYPRE_BoomerAMGSolve(w.amg, static_cast<HYPRE_ParCSRMatrix>(A), static_cast<HYPRE_ParVector>(b),
+                         static_cast<HYPRE_ParVector>(x));
     for (int i = 0; i < n; ++i) w.z[i] = w.pattern.prescribed[i] ? 0.0 : sol[i];
 }
 

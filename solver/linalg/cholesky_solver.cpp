@@ -22,6 +22,9 @@ struct CholeskyWork {
     CholeskyWork() {
         cholmod_start(&common);
         common.print = 0; // a failed pivot is reported by the run, not the library
+        // LL' rather than LDL' in the simplicial case too, so that a pivot
+        // that is negative, and not only one that is zero, stops the factor.
+        common.final_ll = 1;
     }
     CholeskyWork(const CholeskyWork&) = delete;
     CholeskyWork& operator=(const CholeskyWork&) = delete;

@@ -24,8 +24,7 @@ void build_pattern(SpdPattern& p, const EquationStore& s, bool lower) {
         order.clear();
         for (int k = s.IS[i]; k < s.IS[i + 1]; ++k)
             if (!lower || s.ISP[k] <= i) order.push_back(k);
-        std::sort(order.begin(), order.end(),
-                  [&s](int a, int b) { return s.ISP[a] < s.ISP[b]; });
+        std::sort(order.begin(), order.end(), [&s](int a, int b) { return s.ISP[a] < s.ISP[b]; });
         for (int k : order) {
             p.col.push_back(s.ISP[k] - 1);
             p.src.push_back(k);

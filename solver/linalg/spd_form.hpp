@@ -14,11 +14,11 @@ namespace seep {
 
 struct SpdPattern {
     int n = 0;
-    bool lower = false;         // only the entries with column <= row
-    std::vector<int> IS, ISP;   // the store addresses the pattern was built from
-    std::vector<int> start;     // 0..n: row starts
-    std::vector<int> col;       // column of each entry
-    std::vector<int> src;       // store position of each entry
+    bool lower = false;          // only the entries with column <= row
+    std::vector<int> IS, ISP;    // the store addresses the pattern was built from
+    std::vector<int> start;      // 0..n: row starts
+    std::vector<int> col;        // column of each entry
+    std::vector<int> src;        // store position of each entry
     std::vector<int> prescribed; // scratch: 1 at prescribed nodes, 0-based
 };
 

@@ -70,6 +70,7 @@ class DamDischarge : public ::testing::TestWithParam<int> {};
 
 TEST_P(DamDischarge, MatchesTheDupuitFormula) {
     const int nsolv = GetParam();
+    if (!accepts_solver(nsolv)) GTEST_SKIP() << "NSOLV = " << nsolv << " not offered";
     const Dam d;
     // Rows every 0.25 so that both reservoir levels lie on rows.
     // Square elements of side 1/3, rows at both reservoir levels.

@@ -78,6 +78,7 @@ class Diffusion : public ::testing::TestWithParam<int> {};
 
 TEST_P(Diffusion, ColumnFollowsTheSeriesSolution) {
     const int nsolv = GetParam();
+    if (!accepts_solver(nsolv)) GTEST_SKIP() << "NSOLV = " << nsolv << " not offered";
     const Column c;
     const double dt = 0.025;
     const Errors implicit = run(c, 1, dt, nsolv);

@@ -71,6 +71,7 @@ class Infiltrating : public ::testing::TestWithParam<int> {};
 
 TEST_P(Infiltrating, CoarseProfilesConvergeToTheFineReference) {
     const int nsolv = GetParam();
+    if (!accepts_solver(nsolv)) GTEST_SKIP() << "NSOLV = " << nsolv << " not offered";
     const Infiltration c;
     const Profile coarse = run(c, 40, 0.005, nsolv);
     const Profile medium = run(c, 80, 0.0025, nsolv);

@@ -76,6 +76,7 @@ class MassBalance : public ::testing::TestWithParam<int> {};
 
 TEST_P(MassBalance, CumulativeInflowEqualsTheStorageGain) {
     const int nsolv = GetParam();
+    if (!accepts_solver(nsolv)) GTEST_SKIP() << "NSOLV = " << nsolv << " not offered";
     const Rain c;
     const double rain = c.rate * c.width * c.T;
     const Balance coarse = run(c, 0.04, nsolv);

@@ -81,6 +81,7 @@ class RadialFlow : public ::testing::TestWithParam<int> {};
 
 TEST_P(RadialFlow, HeadsAndDischargeFollowThiem) {
     const int nsolv = GetParam();
+    if (!accepts_solver(nsolv)) GTEST_SKIP() << "NSOLV = " << nsolv << " not offered";
     const Aquifer a;
     const Measured coarse = run(a, 20, nsolv);
     const Measured fine = run(a, 40, nsolv);

@@ -22,6 +22,7 @@ class AtRest : public ::testing::TestWithParam<int> {};
 
 TEST_P(AtRest, HeadsStayAndNoWaterMoves) {
     const int nsolv = GetParam();
+    if (!accepts_solver(nsolv)) GTEST_SKIP() << "NSOLV = " << nsolv << " not offered";
     for (const Rest r : {Rest{0, 1, 5.0}, Rest{0, 1, 0.0}, Rest{2, 0, 1.0}}) {
         const Soil soil = loam();
         const Grid g = grid(even(0, 1, 2), even(0, 3, 6));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace validation {
 
@@ -21,6 +22,25 @@ Solved solve(const Input& in, const std::string& tag) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return s;
+}
+
+bool accepts_solver(int nsolv) {
+    static std::map<int, bool> known;
+    if (auto it = known.find(nsolv); it != known.end()) return it->second;
+    // A 2 x 2 confined steady model, head 1 on the left, 0 on the right.
+    const Grid g = grid({0.0, 1.0}, {0.0, 1.0});
+    Input in;
+    in.NUMNP = g.nodes();
+    in.NUMEL = g.elements();
+    in.NSOLV = nsolv;
+    in.elements = e2e::element_records(g);
+    in.materials = e2e::material(1, 1, 0.3, 0);
+    for (int i = 0; i < g.nx; ++i)
+        for (int j = 0; j < g.ny; ++j)
+            in.nodes += e2e::node(g.node(i, j), 1, g.x[i], g.y[j], i == 0 ? 1.0 : 0.0);
+    const bool ok = ended_normally(solve(in, "probe" + std::to_string(nsolv)));
+    known[nsolv] = ok;
+    return ok;
 }
 
 bool ended_normally(const Solved& s) {

@@ -49,8 +49,14 @@ double column_discharge(const Grid& g, const results::Step& st, int i);
 // how close each case comes.
 void report(const std::string& what, int nsolv, double value);
 
-// Both solvers: band elimination and conjugate gradients.
-inline const std::vector<int> kSolvers{0, 1};
+// Every solver: band elimination, diagonally preconditioned conjugate
+// gradients, sparse Cholesky and multigrid-preconditioned conjugate gradients.
+inline const std::vector<int> kSolvers{0, 1, 2, 3};
+
+// True when the program takes NSOLV = nsolv in the control record (checked
+// once per value with a small steady run). The validation cases skip a
+// solver the program build does not offer rather than fail on its input.
+bool accepts_solver(int nsolv);
 // Conjugate gradients are converged far below the discretisation error so
 // that both solvers must agree with the closed forms to the same tolerance.
 inline constexpr double kPcgTol = 1e-12;
