@@ -4,6 +4,7 @@
 #include "solver/linalg/spd_form.hpp"
 
 #include <cholmod.h>
+#include <omp.h>
 
 #include <stdexcept>
 
@@ -20,6 +21,11 @@ struct CholeskyWork {
     cholmod_dense* b = nullptr;
 
     CholeskyWork() {
+        // The library's numeric factorization opens parallel loops of a fixed
+        // thread count around its copying and clearing of the factor; where
+        // the cores are shared their barriers cost far more than the loops
+        // save, so every parallel region runs on the calling thread alone.
+        omp_set_max_active_levels(0);
         cholmod_start(&common);
         common.print = 0; // a failed pivot is reported by the run, not the library
         // LL' rather than LDL' in the simplicial case too, so that a pivot
