@@ -61,7 +61,8 @@ System steady_system(const seep::SolverEntry& e, int across, int along) {
     if (e.store == seep::StoreKind::Band) {
         seep::setup_band(sy.s, sy.m.NUMNP, sy.m.MBAND);
     } else {
-        seep::AddressDatabase db((fs::temp_directory_path() / "seepline_bench_solvers.55").string());
+        seep::AddressDatabase db(
+            (fs::temp_directory_path() / "seepline_bench_solvers.55").string());
         auto con = rec::sink_out(6);
         seep::count_rows(sy.s, sy.m, 0, db, con);
         seep::fill_columns(sy.s, sy.m, 0, db, con);
@@ -90,14 +91,15 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 // (ordering and symbolic analysis, starting the message-passing layer).
 void BM_SteadySolve(benchmark::State& state) {
     const seep::SolverEntry& e = seep::solver_entry(static_cast<int>(state.range(0)));
-    const System base = steady_system(e, static_cast<int>(state.range(1)),
-                                      static_cast<int>(state.range(2)));
+    const System base =
+        steady_system(e, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     System work = base;
     auto u20 = rec::sink_out(20);
     auto u8 = rec::sink_out(8);
     seep::SolverWork sw;
     const long long limit = 5LL * base.m.NUMNP;
-    if (e.store != seep::StoreKind::Band) e.solve(work.s, {work.KODE, work.P, 1e-8, limit, u20, u8}, sw);
+    if (e.store != seep::StoreKind::Band)
+        e.solve(work.s, {work.KODE, work.P, 1e-8, limit, u20, u8}, sw);
     for (auto _ : state) {
         state.PauseTiming();
         work.s.AMAT = base.s.AMAT;
@@ -131,8 +133,7 @@ void BM_CholmodOwn(benchmark::State& state) {
     cholmod_common c;
     cholmod_start(&c);
     c.final_ll = 1;
-    cholmod_triplet* T =
-        cholmod_allocate_triplet(N, N, 10LL * m.NUMEL + N, 1, CHOLMOD_REAL, &c);
+    cholmod_triplet* T = cholmod_allocate_triplet(N, N, 10LL * m.NUMEL + N, 1, CHOLMOD_REAL, &c);
     auto* Ti = static_cast<int*>(T->i);
     auto* Tj = static_cast<int*>(T->j);
     auto* Tx = static_cast<double*>(T->x);
@@ -283,8 +284,10 @@ std::string section_deck(const Section& s, int nsolv) {
             const double x = i * dx, y = j * dy;
             const double head = y <= 7.0 + 1e-9 ? 5.0 - y : -2.0;
             int kode = 0;
-            if (j + 1 == s.ny) kode = -4;
-            else if (i + 1 == s.nx) kode = y <= 5.0 + 1e-9 ? 1 : -2;
+            if (j + 1 == s.ny)
+                kode = -4;
+            else if (i + 1 == s.nx)
+                kode = y <= 5.0 + 1e-9 ? 1 : -2;
             d += fmti("%10lld", s.node(i, j)) + fmti("%5lld", kode) + fmt("%10.5f", x) +
                  fmt("%10.5f", y) + fmt("%10.5f", head) + "        0.\n";
         }
@@ -295,9 +298,9 @@ std::string section_deck(const Section& s, int nsolv) {
 void BM_Transient(benchmark::State& state) {
     const int nsolv = static_cast<int>(state.range(0));
     const Section s{static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
-    const fs::path dir = fs::temp_directory_path() /
-                         ("seepline_bench_section_" + std::to_string(nsolv) + "_" +
-                          std::to_string(s.nx) + "x" + std::to_string(s.ny));
+    const fs::path dir =
+        fs::temp_directory_path() / ("seepline_bench_section_" + std::to_string(nsolv) + "_" +
+                                     std::to_string(s.nx) + "x" + std::to_string(s.ny));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "IN.DAT") << section_deck(s, nsolv);
@@ -306,8 +309,8 @@ void BM_Transient(benchmark::State& state) {
                                     << std::string(7, '\n') << "900000000\n900000000\n900000000\n";
     std::ofstream(dir / "answers.txt") << "IN.DAT\nOUT.PRN\n";
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "seepage_solver";
-    const std::string command = "cd '" + dir.string() + "' && '" + program.string() +
-                                "' < answers.txt > console.txt 2>&1";
+    const std::string command =
+        "cd '" + dir.string() + "' && '" + program.string() + "' < answers.txt > console.txt 2>&1";
     for (auto _ : state) {
         const int status = std::system(command.c_str());
         if (status != 0) state.SkipWithError(("run failed, see " + dir.string()).c_str());

@@ -77,8 +77,7 @@ std::vector<double> dense_reference(const seep::Mesh& m, const std::vector<int>&
     std::vector<std::vector<double>> a(N, std::vector<double>(N, 0.0));
     std::vector<double> b(N, 0.0);
     for (int i = 1; i <= N; ++i) {
-        for (int k = rows.IS[i]; k < rows.IS[i + 1]; ++k)
-            a[i - 1][rows.ISP[k] - 1] = rows.AMAT[k];
+        for (int k = rows.IS[i]; k < rows.IS[i + 1]; ++k) a[i - 1][rows.ISP[k] - 1] = rows.AMAT[k];
         b[i - 1] = RHS[i];
         if (KODE[i] > 0) {
             std::fill(a[i - 1].begin(), a[i - 1].end(), 0.0);
@@ -137,27 +136,25 @@ TEST_P(EverySolver, LeavesEveryHeadAsItIsWhenEveryNodeIsPrescribed) {
     EXPECT_EQ(out, P);
 }
 
-INSTANTIATE_TEST_SUITE_P(Solvers, EverySolver, ::testing::Values(0, 1, 2, 3),
-                         [](const auto& info) {
-                             return std::string(seep::solver_entry(info.param).name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Solvers, EverySolver, ::testing::Values(0, 1, 2, 3), [](const auto& info) {
+    return std::string(seep::solver_entry(info.param).name);
+});
 
 // Three nodes, 1 and 2 coupled, 3 alone with the given diagonal: the direct
 // solvers name node 3, whatever order they eliminate in. Elimination
 // without square roots goes through a negative pivot; the Cholesky factor
 // cannot.
 struct SingularCase {
+    int nsolv;
     const char* what;
     double diagonal3;
-    bool band_fails;
 };
 
-class DirectSolver : public ::testing::TestWithParam<std::tuple<int, SingularCase>> {};
+class DirectSolver : public ::testing::TestWithParam<SingularCase> {};
 
 TEST_P(DirectSolver, NamesTheNodeOfASystemThatIsNotPositiveDefinite) {
-    const auto& [nsolv, c] = GetParam();
-    const SolverEntry& e = seep::solver_entry(nsolv);
-    if (e.store == StoreKind::Band && !c.band_fails) GTEST_SKIP() << "solvable by elimination";
+    const SingularCase& c = GetParam();
+    const SolverEntry& e = seep::solver_entry(c.nsolv);
     EquationStore s;
     s.NUMNP = 3;
     if (e.store == StoreKind::Band) {
@@ -186,10 +183,9 @@ TEST_P(DirectSolver, NamesTheNodeOfASystemThatIsNotPositiveDefinite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Singular, DirectSolver,
-                         ::testing::Combine(::testing::Values(0, 2),
-                                            ::testing::Values(SingularCase{"zero row", 0.0, true},
-                                                              SingularCase{"negative pivot",
-                                                                           -1.0, false})));
+                         ::testing::Values(SingularCase{0, "zero row", 0.0},
+                                           SingularCase{2, "zero row", 0.0},
+                                           SingularCase{2, "negative pivot", -1.0}));
 
 // Both iterative solvers stop the run with code 999 after the failure line
 // when the limit comes first, and write nothing to the listing then.
