@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -86,9 +87,10 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// One steady solve per iteration, on a fresh copy of the assembled system.
-// The first solve, untimed, lets a solver do what it does once per mesh
-// (ordering and symbolic analysis, starting the message-passing layer).
+// One steady solve per iteration, on a fresh copy of the assembled system
+// and with nothing kept from an earlier solve (ordering, analysis and
+// hierarchy included). A first solve, untimed, starts the message-passing
+// layer, which a run does once.
 void BM_SteadySolve(benchmark::State& state) {
     const seep::SolverEntry& e = seep::solver_entry(static_cast<int>(state.range(0)));
     const System base =
@@ -96,15 +98,17 @@ void BM_SteadySolve(benchmark::State& state) {
     System work = base;
     auto u20 = rec::sink_out(20);
     auto u8 = rec::sink_out(8);
-    seep::SolverWork sw;
     const long long limit = 5LL * base.m.NUMNP;
-    if (e.store != seep::StoreKind::Band)
-        e.solve(work.s, {work.KODE, work.P, 1e-8, limit, u20, u8}, sw);
+    if (e.NSOLV == 3) {
+        seep::SolverWork first;
+        e.solve(work.s, {work.KODE, work.P, 1e-8, limit, u20, u8}, first);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         work.s.AMAT = base.s.AMAT;
         work.s.RHS = base.s.RHS;
         work.P = base.P;
+        seep::SolverWork sw;
         state.ResumeTiming();
         e.solve(work.s, {work.KODE, work.P, 1e-8, limit, u20, u8}, sw);
         benchmark::DoNotOptimize(work.P.data());
@@ -294,6 +298,14 @@ std::string section_deck(const Section& s, int nsolv) {
     return d + "\n"; // the blank continuation record that ends the stage
 }
 
+// User and system time of the finished child processes so far.
+double children_cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 // One whole run of the program per iteration, in a folder of its own.
 void BM_Transient(benchmark::State& state) {
     const int nsolv = static_cast<int>(state.range(0));
@@ -311,10 +323,16 @@ void BM_Transient(benchmark::State& state) {
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "seepage_solver";
     const std::string command =
         "cd '" + dir.string() + "' && '" + program.string() + "' < answers.txt > console.txt 2>&1";
+    double child_cpu = 0.0;
     for (auto _ : state) {
+        const double before = children_cpu_seconds();
         const int status = std::system(command.c_str());
+        child_cpu += children_cpu_seconds() - before;
         if (status != 0) state.SkipWithError(("run failed, see " + dir.string()).c_str());
     }
+    // The program's own processor time: on a shared machine the elapsed
+    // time also counts the other work.
+    state.counters["program_cpu_s"] = child_cpu / static_cast<double>(state.iterations());
     state.SetLabel(seep::solver_entry(nsolv).name);
     state.counters["nodes"] = s.nx * s.ny;
     std::error_code ec;

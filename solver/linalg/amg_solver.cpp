@@ -8,6 +8,7 @@
 #include <HYPRE_parcsr_ls.h>
 #include <_hypre_parcsr_mv.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -22,6 +23,10 @@ struct AmgWork {
     HYPRE_IJMatrix ij = nullptr;
     HYPRE_IJVector ij_rhs = nullptr, ij_sol = nullptr;
     HYPRE_Solver amg = nullptr;
+    // The hierarchy in use: the prescribed nodes it was built with, the
+    // iterations of the first solve on it and of the last one.
+    std::vector<int> built_prescribed;
+    long long first_iterations = 0, last_iterations = 0;
 
     AmgWork() = default;
     AmgWork(const AmgWork&) = delete;
@@ -89,6 +94,16 @@ AmgWork& prepare(const EquationStore& s, SolverWork& work) {
     return w;
 }
 
+// A hierarchy built for an earlier matrix still preconditions the
+// conjugate gradients, which always multiply with the current one; it is
+// rebuilt when the prescribed nodes change, or when the iterations it takes
+// have grown by half (at least 3) over those of its first solve.
+bool hierarchy_stale(const AmgWork& w) {
+    if (!w.amg || w.built_prescribed != w.pattern.prescribed) return true;
+    const long long growth = std::max(3LL, w.first_iterations / 2);
+    return w.first_iterations > 0 && w.last_iterations > w.first_iterations + growth;
+}
+
 // The library's copy of the matrix and a fresh hierarchy for it.
 void set_up(AmgWork& w) {
     w.release_matrix();
@@ -107,7 +122,11 @@ void set_up(AmgWork& w) {
     HYPRE_BoomerAMGSetPrintLevel(w.amg, 0);
     HYPRE_BoomerAMGSetMaxIter(w.amg, 1); // one V-cycle per application
     HYPRE_BoomerAMGSetTol(w.amg, 0.0);
-    HYPRE_BoomerAMGSetRelaxType(w.amg, 6); // symmetric smoothing keeps CG's operator symmetric
+    // Forward Gauss-Seidel down the V-cycle and backward up it: the cycle
+    // stays a symmetric operator, as the conjugate gradients need.
+    HYPRE_BoomerAMGSetCycleRelaxType(w.amg, 13, 1);
+    HYPRE_BoomerAMGSetCycleRelaxType(w.amg, 14, 2);
+    HYPRE_BoomerAMGSetCycleRelaxType(w.amg, 9, 3);
     HYPRE_BoomerAMGSetStrongThreshold(w.amg, 0.25);
     void* rhs = nullptr;
     void* sol = nullptr;
@@ -116,6 +135,8 @@ void set_up(AmgWork& w) {
     if (HYPRE_BoomerAMGSetup(w.amg, A, static_cast<HYPRE_ParVector>(rhs),
                              static_cast<HYPRE_ParVector>(sol)) != 0)
         throw std::runtime_error("multigrid solver: the hierarchy could not be set up");
+    w.built_prescribed = w.pattern.prescribed;
+    w.first_iterations = 0;
 }
 
 // z = one V-cycle applied to r, zero at the prescribed nodes.
@@ -176,9 +197,11 @@ bool any_free(const AmgWork& w) {
     return false;
 }
 
-void finish(const AmgWork& w, const SolveCall& call) {
+void finish(AmgWork& w, const SolveCall& call, long long iterations) {
     for (int i = 0; i < w.pattern.n; ++i)
         if (!w.pattern.prescribed[i]) call.P[i + 1] = w.x[i];
+    if (w.first_iterations == 0) w.first_iterations = iterations;
+    w.last_iterations = iterations;
 }
 
 } // namespace
@@ -198,7 +221,7 @@ void solve_amg(EquationStore& s, const SolveCall& call, SolverWork& work) {
         write_solver_success(1, 0.0, call.u20, call.u8);
         return;
     }
-    set_up(w);
+    if (hierarchy_stale(w)) set_up(w);
     multiply(w, w.x, w.q);
     for (int i = 0; i < w.pattern.n; ++i) w.r[i] = w.pattern.prescribed[i] ? 0.0 : w.b[i] - w.q[i];
     precondition(w);
@@ -211,14 +234,14 @@ void solve_amg(EquationStore& s, const SolveCall& call, SolverWork& work) {
             // The residual is zero: the start vector already solves the system.
             write_solver_progress(it, 0.0, call.u20);
             write_solver_success(it, 0.0, call.u20, call.u8);
-            finish(w, call);
+            finish(w, call, it);
             return;
         }
         const double epsx = std::sqrt(step(w, rz / pq));
         write_solver_progress(it, epsx, call.u20);
         if (epsx <= call.PCGTOL) {
             write_solver_success(it, epsx, call.u20, call.u8);
-            finish(w, call);
+            finish(w, call, it);
             return;
         }
         if (it >= call.limit) stop_solver_failure(call.limit, call.u20);

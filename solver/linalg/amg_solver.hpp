@@ -1,8 +1,11 @@
 #pragma once
 // Conjugate gradients preconditioned by one algebraic-multigrid V-cycle
 // (hypre's BoomerAMG) on the compressed rows in their positive-definite form.
-// The multigrid hierarchy is set up afresh at every solve, since the
-// coefficients change with every assembly. Convergence, progress, success and
+// The multigrid hierarchy is kept from one solve to the next while the
+// matrix changes little: it is set up again when the prescribed nodes change
+// or when the iterations needed have grown by half over those of the first
+// solve on it, so that a Picard iteration's small changes of the
+// coefficients cost no set-up. Convergence, progress, success and
 // failure follow the diagonally preconditioned conjugate gradients: EPSX is
 // the relative size of the last correction over the free nodes, judged
 // against PCGTOL, and the iteration limit ends the run with stop code 999.
