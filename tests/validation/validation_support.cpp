@@ -38,7 +38,16 @@ bool accepts_solver(int nsolv) {
     for (int i = 0; i < g.nx; ++i)
         for (int j = 0; j < g.ny; ++j)
             in.nodes += e2e::node(g.node(i, j), 1, g.x[i], g.y[j], i == 0 ? 1.0 : 0.0);
-    const bool ok = ended_normally(solve(in, "probe" + std::to_string(nsolv)));
+    // Run apart from solve(): a refused input leaves a results file without
+    // its header.
+    const std::string dir = e2e::make_dir("val_probe" + std::to_string(nsolv));
+    e2e::write_file(dir + "/WORK.LST", e2e::work_list());
+    e2e::write_file(dir + "/IN.DAT", in.text());
+    const e2e::ProgramRun run = e2e::run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
+    const bool ok = run.status == 0 && e2e::file_exists(dir + "/fort.110") &&
+                    e2e::read_file(dir + "/fort.110").find("NOMARL") != std::string::npos;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
     known[nsolv] = ok;
     return ok;
 }
