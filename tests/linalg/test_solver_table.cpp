@@ -215,7 +215,7 @@ TEST(SolverTable, HasOneEntryPerChoiceAndRefusesOthers) {
     const auto& all = seep::solver_entries();
     for (std::size_t k = 0; k < all.size(); ++k) EXPECT_EQ(all[k].NSOLV, static_cast<int>(k));
     EXPECT_THROW(seep::solver_entry(static_cast<int>(all.size())), std::logic_error);
-    // Only the specified solvers are bound by the pools.
+    // Only the band and the diagonally preconditioned solvers are bound by the pools.
     for (const auto& e : all) EXPECT_EQ(e.pooled, e.NSOLV <= 1) << e.name;
 }
 
