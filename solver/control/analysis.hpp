@@ -13,6 +13,7 @@
 #include "solver/linalg/equation_store.hpp"
 #include "solver/linalg/pcg_solver.hpp"
 #include "solver/linalg/saved_copies.hpp"
+#include "solver/linalg/solver_table.hpp"
 #include "solver/physics/conservative_storage.hpp"
 #include "solver/physics/unsaturated.hpp"
 #include "solver/results/water_balance.hpp"
@@ -36,7 +37,7 @@ struct Work {
     AddressDatabase db; // fort.55, open for the whole run
     SavedCopies copies;
     NodalProps props;
-    PcgWork pcg;
+    SolverWork solver;
     std::vector<double> VX, VY; // element velocities of the last print-out
     std::vector<double> PPREV;  // previous iterate for the change test
     std::vector<double> PSAVE;  // start vector of the PCG solve

@@ -85,9 +85,6 @@ void take_choices(const Typed& t, RunOptions& o) {
     if (!t.solver.empty()) {
         const std::optional<SolverName> s = find_solver(t.solver);
         if (!s) usage_error("--solver: '" + t.solver + "' is not one of " + solver_list());
-        if (!s->built)
-            usage_error("--solver: " + std::string(s->name) + " (" + std::string(s->what) +
-                        ", NSOLV " + std::to_string(s->NSOLV) + ") is not built into this program");
         o.solver = s->NSOLV;
     }
     if (!t.storage.empty()) {

@@ -3,6 +3,7 @@
 #include "solver/control/listing.hpp"
 #include "solver/control/singular.hpp"
 #include "solver/linalg/direct_solver.hpp"
+#include "solver/linalg/solver_table.hpp"
 #include "solver/physics/assembly.hpp"
 #include "solver/physics/conservative_storage.hpp"
 #include "solver/physics/switching.hpp"
@@ -50,8 +51,9 @@ namespace {
 // One pass: evaluation heads, assembly, solve, restored K and G, discharges.
 void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs) {
     NodalState& st = m.st;
+    const SolverEntry& solver = solver_entry(m.c.NSOLV);
     const bool conservative = m.c.storage_form == kConservativeStorage;
-    if (m.c.NSOLV == 1) w.PSAVE = st.P;
+    if (solver.previous_start) w.PSAVE = st.P;
     if (conservative) keep_iterate(w.storage, st);
     set_evaluation_heads(m.c, rs, st);
     assemble(w.eq, w.copies, m.mesh, m.mat, m.c, st, rs.ISTEP, rs.DT, w.props);
@@ -59,17 +61,13 @@ void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs) {
         apply_conservative_storage(w.storage, w.eq, m.mesh, m.mat, m.c, st,
                                    {rs.ISTEP, rs.ITER, rs.DT});
     check_free_diagonals(w.eq, m, rs.ISTEP);
-    if (m.c.NSOLV == 1) {
-        st.P = w.PSAVE;
-        solve_pcg(w.eq, st.KODE, st.P, m.c.PCGTOL, m.c.PCGFAC, ch.u20, ch.u8, w.pcg);
-    } else {
-        try {
-            solve_band(w.eq, st.KODE, st.P);
-        } catch (const SingularSystem& e) {
-            throw AnalysisError("singular system: no finite head can be found at node " +
-                                std::to_string(e.node) +
-                                " (a free node without conductance, or no prescribed head)");
-        }
+    if (solver.previous_start) st.P = w.PSAVE;
+    try {
+        solver.solve(w.eq, {st.KODE, st.P, m.c.PCGTOL, m.c.PCGFAC, ch.u20, ch.u8}, w.solver);
+    } catch (const SingularSystem& e) {
+        throw AnalysisError("singular system: no finite head can be found at node " +
+                            std::to_string(e.node) +
+                            " (a free node without conductance, or no prescribed head)");
     }
     check_finite_heads(st.P);
     restore_matrix(w.copies, w.eq);

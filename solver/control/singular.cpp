@@ -9,7 +9,7 @@ namespace seep {
 namespace {
 
 double diagonal(const EquationStore& eq, int i) {
-    return eq.NSOLV == 1 ? eq.AMAT[eq.IS[i]] : eq.AMAT[band_word(eq, i, 0)];
+    return holds_rows(eq) ? eq.AMAT[eq.IS[i]] : eq.AMAT[band_word(eq, i, 0)];
 }
 
 bool has_corner(const std::array<int, 5>& kx, int node) {

@@ -1,20 +1,20 @@
 #pragma once
-// The one table of the linear solvers by name, as the command line names
-// them, with the NSOLV value each stands for in the control records.
+// The linear solvers by name, as the command line names them, with the NSOLV
+// value each stands for in the control records; the names come from the
+// solver table, so a new solver needs no entry here.
 #include <optional>
-#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace seep {
 
 struct SolverName {
     std::string_view name;
     int NSOLV;
-    bool built; // false: the name is reserved, the solver is not in this program yet
-    std::string_view what;
 };
 
-std::span<const SolverName> solver_names();
+std::vector<SolverName> solver_names();
 // The entry of a name, or nothing.
 std::optional<SolverName> find_solver(std::string_view name);
 // The name of an NSOLV value ("NSOLV 7" for a value outside the table).

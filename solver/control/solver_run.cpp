@@ -16,6 +16,7 @@
 #include "solver/linalg/band_store.hpp"
 #include "solver/linalg/compressed_rows.hpp"
 #include "solver/linalg/saved_copies.hpp"
+#include "solver/linalg/solver_table.hpp"
 
 #include <filesystem>
 #include <new>
@@ -80,7 +81,7 @@ void write_nsolv(Channels& ch, int NSOLV) {
 // rows with the address database.
 void size_equations(Channels& ch, const Model& m, const Storage& second, Work& w) {
     EquationStore& eq = w.eq;
-    if (m.c.NSOLV == 0) {
+    if (solver_entry(m.c.NSOLV).store == StoreKind::Band) {
         eq.NWK = band_words(m.mesh.NUMNP, m.mesh.MBAND);
         return;
     }
@@ -150,8 +151,9 @@ void set_up_equations(Run& r) {
         write_normal_termination(r.ch);
         throw app::Failure(app::kNoStorage, pool_fault(c, r.needed));
     }
-    if (c.NSOLV == 0 && !r.o.check_only) allocate_band(r);
+    if (solver_entry(c.NSOLV).store == StoreKind::Band && !r.o.check_only) allocate_band(r);
     write_pool_layout(r.ch, c, r.w.eq.NWK);
+    report_outside_storage(r.ch, c, r.w.eq, r.w.solver);
 }
 
 // Closes every output so that the summary shows the sizes on disk.
@@ -165,7 +167,8 @@ std::vector<std::string> close_outputs(Run& r) {
     std::vector<std::string> files{r.files.listing, r.files.results};
     if (std::filesystem::exists(r.files.balance)) files.push_back(r.files.balance);
     for (const char* s : kStatusFiles) files.push_back(s);
-    if (r.m.c.NSOLV == 1 && r.m.c.IPCGDB == 0) files.push_back(r.w.db.name);
+    if (solver_entry(r.m.c.NSOLV).store == StoreKind::Rows && r.m.c.IPCGDB == 0)
+        files.push_back(r.w.db.name);
     if (!r.o.work_list.empty())
         files.insert(files.end(), r.files.scratch.begin(), r.files.scratch.end());
     return files;

@@ -1,10 +1,17 @@
 #include "solver/control/storage.hpp"
 
+#include "solver/linalg/solver_table.hpp"
+
 #include <algorithm>
 #include <vector>
 
 namespace seep {
 namespace {
+
+// The run's store holds compressed rows, whose addresses take pool words.
+bool rows_store(const Controls& c) {
+    return solver_entry(c.NSOLV).store == StoreKind::Rows;
+}
 
 long long at_least_one(long long v) {
     return std::max(v, 1LL);
@@ -68,7 +75,7 @@ std::vector<long long> integer_arrays(const Counts& k, const Controls& c, long l
     a.push_back(k.NBH1 * k.NNBH1);
     a.push_back(2 * k.NBQ1);
     a.push_back(k.NBQ1 * k.NNBQ1);
-    if (c.NSOLV == 1) {
+    if (rows_store(c)) {
         a.push_back(k.NUMNP + 1);
         a.push_back(NWK);
     }
@@ -102,7 +109,7 @@ Storage first_storage(const Controls& c) {
 Storage second_storage(const Controls& c, const Storage& first) {
     Storage s = first;
     s.BD = 2LL * c.NUMEL;
-    s.IB = first.IB + (c.NSOLV == 1 ? c.NUMNP + 1LL : 1LL);
+    s.IB = first.IB + (rows_store(c) ? c.NUMNP + 1LL : 1LL);
     return s;
 }
 
@@ -116,7 +123,7 @@ Storage final_storage(const Controls& c, const Storage& second, long long NWK) {
     Storage s = second;
     const long long R = c.INCOR == 1 ? NWK : 1;
     s.BD = NWK + 2LL * c.NUMNP + R;
-    s.IB = second.IB + (c.NSOLV == 1 ? NWK : 1);
+    s.IB = second.IB + (rows_store(c) ? NWK : 1);
     return s;
 }
 
@@ -128,6 +135,8 @@ void report_storage(Channels& ch, const Storage& s) {
 }
 
 bool exceeds_pools(const Controls& c, const Storage& s) {
+    // The solvers that keep their work outside the pools are not bound by them.
+    if (!solver_entry(c.NSOLV).pooled) return false;
     return s.BS > c.POOLR || s.BD > c.POOLD || s.IB > c.POOLI;
 }
 
@@ -143,6 +152,17 @@ void write_pool_layout(Channels& ch, const Controls& c, long long NWK) {
     rec::write_free(ch.u20, start_words("N", real_arrays(k)));
     rec::write_free(ch.u20, start_words("L", integer_arrays(k, c, NWK)));
     rec::write_free(ch.u20, start_words("M", {NWK, k.NUMNP, k.NUMNP, R}));
+}
+
+void report_outside_storage(Channels& ch, const Controls& c, const EquationStore& eq,
+                            SolverWork& work) {
+    static const rec::Layout kLine =
+        rec::parse_layout(R"(" *** STORAGE OUTSIDE THE POOLS, SOLVER " A " =" I12 " WORDS")");
+    const SolverEntry& solver = solver_entry(c.NSOLV);
+    if (!solver.outside_words) return;
+    const long long words = solver.outside_words(eq, work);
+    rec::write(ch.u20, kLine, {solver.name, words});
+    rec::write(ch.u8, kLine, {solver.name, words});
 }
 
 } // namespace seep

@@ -91,7 +91,7 @@ void read_record6(rec::InFile& in, Controls& c) {
     require_switch(in, f[8], "INCOR");
     require_switch(in, f[10], "IELFMT");
     require_switch(in, f[11], "INPFMT");
-    require_switch(in, f[12], "NSOLV");
+    require_solver(in, f[12]);
     c.NRECUL = f.i(0) <= 0 ? 3 : f.i(0);
     c.NT = f.i(1);
     c.ITMAX0 = f.i(2) <= 0 ? 20 : f.i(2);

@@ -7,6 +7,11 @@
 
 namespace seep {
 
+// NSOLV values the control record admits: 0 band, 1 conjugate gradients,
+// 2 sparse Cholesky, 3 algebraic-multigrid CG (the entries of the solver
+// table, which the input knows only by their count).
+inline constexpr int kSolverChoices = 4;
+
 struct Controls {
     std::string TITLE; // 80 characters, blank padded
 

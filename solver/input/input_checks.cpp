@@ -1,5 +1,7 @@
 #include "solver/input/input_checks.hpp"
 
+#include "solver/input/controls.hpp"
+
 namespace seep {
 
 namespace {
@@ -51,6 +53,13 @@ void require_count(const rec::InFile& in, const rec::Field& f, std::string_view 
 void require_switch(const rec::InFile& in, const rec::Field& f, std::string_view what) {
     if (f.i == 0 || f.i == 1) return;
     rec::reject(in, f, named(f, what) + " must be 0 or 1");
+}
+
+void require_solver(const rec::InFile& in, const rec::Field& f) {
+    if (f.i >= 0 && f.i < kSolverChoices) return;
+    rec::reject(in, f,
+                named(f, "NSOLV") + " must be 0 (band), 1 (conjugate gradients), 2 (sparse "
+                                    "Cholesky) or 3 (algebraic-multigrid conjugate gradients)");
 }
 
 } // namespace seep

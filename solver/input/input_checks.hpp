@@ -33,5 +33,7 @@ void require_count(const rec::InFile& in, const rec::Field& f, std::string_view 
 
 // Rejects `f` unless its value is 0 or 1 (a switch).
 void require_switch(const rec::InFile& in, const rec::Field& f, std::string_view what);
+// NSOLV names one of the kSolverChoices solvers.
+void require_solver(const rec::InFile& in, const rec::Field& f);
 
 } // namespace seep

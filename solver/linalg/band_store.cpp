@@ -35,7 +35,7 @@ namespace {
 void check_nodes(const EquationStore& s, const std::array<int, 4>& nodes) {
     for (int n : nodes)
         if (n < 1 || n > s.NUMNP) bad_element("corner outside the mesh", n);
-    if (s.NSOLV != 0) return;
+    if (holds_rows(s)) return;
     const auto [lo, hi] = std::minmax_element(nodes.begin(), nodes.end());
     if (*hi - *lo >= s.MBAND) bad_element("pair wider than the band", *hi);
 }
@@ -74,10 +74,10 @@ void add_rows(EquationStore& s, const std::array<int, 4>& nodes, const double E[
 void add_element(EquationStore& s, const std::array<int, 4>& nodes, const double E[4][4],
                  int ncorner) {
     check_nodes(s, nodes);
-    if (s.NSOLV == 0)
-        add_band(s, nodes, E);
-    else
+    if (holds_rows(s))
         add_rows(s, nodes, E, std::clamp(ncorner, 1, 4));
+    else
+        add_band(s, nodes, E);
 }
 
 } // namespace seep

@@ -1,6 +1,6 @@
 #pragma once
 // Sizing, zeroing and element addition for both stores. The element matrix
-// arrives in corner order; where it lands depends on NSOLV.
+// arrives in corner order; where it lands depends on the store.
 #include "solver/linalg/equation_store.hpp"
 
 #include <array>

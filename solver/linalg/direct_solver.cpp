@@ -86,7 +86,7 @@ void back_substitute(EquationStore& s) {
 
 void solve_band(EquationStore& s, const std::vector<int>& KODE, std::vector<double>& P) {
     const auto rows = static_cast<std::size_t>(s.NUMNP) + 1;
-    if (s.NSOLV != 0 || s.MBAND < 1 || KODE.size() < rows || P.size() < rows ||
+    if (holds_rows(s) || s.MBAND < 1 || KODE.size() < rows || P.size() < rows ||
         s.RHS.size() < rows || s.AMAT.size() < static_cast<std::size_t>(s.NWK) + 1 ||
         s.NWK < static_cast<long long>(s.NUMNP) * s.MBAND)
         throw std::invalid_argument("band solve: store or vectors not sized for the mesh");

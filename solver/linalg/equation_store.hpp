@@ -1,6 +1,7 @@
 #pragma once
-// The global system: the band store (NSOLV = 0) or the compressed rows
-// (NSOLV = 1), with its right-hand side and the lumped capacity.
+// The global system: the band store or the compressed rows, with its
+// right-hand side and the lumped capacity. The band solver works on the band
+// store, every other solver on the compressed rows (see solver_table.hpp).
 //
 // Band store: node row i holds words (i-1)*MBAND+1 .. i*MBAND; word
 // (i-1)*MBAND+k+1 is K(i, i+k). Compressed rows: row i holds positions
@@ -11,7 +12,7 @@
 namespace seep {
 
 struct EquationStore {
-    int NSOLV = 0;
+    int NSOLV = 0; // the store: 0 band, 1 compressed rows (whichever solver uses them)
     int NUMNP = 0;
     int MBAND = 0;
     long long NWK = 0;        // coefficient words
@@ -21,6 +22,11 @@ struct EquationStore {
     std::vector<int> IS;      // 1..NUMNP+1 (compressed rows only)
     std::vector<int> ISP;     // 1..NWK (compressed rows only)
 };
+
+// True for the compressed rows, false for the band store.
+inline bool holds_rows(const EquationStore& s) {
+    return s.NSOLV != 0;
+}
 
 // Word of K(i, i+k) in the band store, 0 <= k < MBAND.
 inline long long band_word(const EquationStore& s, int i, int k) {

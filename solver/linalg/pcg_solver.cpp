@@ -1,5 +1,7 @@
 #include "solver/linalg/pcg_solver.hpp"
 
+#include "solver/linalg/solver_lines.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -12,23 +14,6 @@ namespace {
 constexpr double kClean = 1e-28;
 // A start value whose square is at most this counts its correction absolutely.
 constexpr double kTinySquare = 9.999999999999999e-57;
-
-const rec::Layout& success_layout() {
-    static const rec::Layout l = rec::parse_layout(
-        "\" *** SUCCESS TO CONVERGENCE IN SOLVER -- IT =\",I5,\"    EPSX=\",D15.7");
-    return l;
-}
-
-const rec::Layout& failure_layout() {
-    static const rec::Layout l =
-        rec::parse_layout("\" *** FAILURE TO CONVERGENCE IN SOLVER -- ITMAX =\",I5");
-    return l;
-}
-
-void report_success(long long it, double epsx, rec::OutChannel& u20, rec::OutChannel& u8) {
-    rec::write(u20, success_layout(), {it, epsx});
-    rec::write(u8, success_layout(), {it, epsx});
-}
 
 void size_work(PcgWork& w, int NUMNP) {
     const auto n = static_cast<std::size_t>(NUMNP) + 1;
@@ -164,7 +149,7 @@ long long solve_pcg(EquationStore& s, const std::vector<int>& KODE, std::vector<
                     double PCGTOL, long long limit, rec::OutChannel& u20, rec::OutChannel& u8,
                     PcgWork& work) {
     const auto rows = static_cast<std::size_t>(std::max(s.NUMNP, 0)) + 1;
-    if (s.NSOLV != 1 || s.IS.size() < rows + 1 || KODE.size() < rows || P.size() < rows ||
+    if (!holds_rows(s) || s.IS.size() < rows + 1 || KODE.size() < rows || P.size() < rows ||
         s.RHS.size() < rows || s.ISP.size() < static_cast<std::size_t>(s.NWK) + 1 ||
         s.AMAT.size() < static_cast<std::size_t>(s.NWK) + 1)
         throw std::invalid_argument("PCG solve: store or vectors not sized for the mesh");
@@ -172,29 +157,26 @@ long long solve_pcg(EquationStore& s, const std::vector<int>& KODE, std::vector<
     start(s, KODE, P, work);
     find_runs(work);
     if (work.FREEL.empty()) {
-        report_success(1, 0.0, u20, u8);
+        write_solver_success(1, 0.0, u20, u8);
         return 1;
     }
     for (long long it = 1;; ++it) {
         const Products x = multiply(s, work);
         if (x.pq == 0.0 && null_direction(work)) {
             // Settled: the step would be 0/0; report it as a converged solve.
-            if (it % 100 == 0) rec::write_free(u20, {it, "    EPSX = ", 0.0});
-            report_success(it, 0.0, u20, u8);
+            write_solver_progress(it, 0.0, u20);
+            write_solver_success(it, 0.0, u20, u8);
             return it;
         }
         const double alpha = x.rp / x.pq;
         const Update u = correct(s, P, work, alpha);
         const double epsx = std::sqrt(u.err);
-        if (it % 100 == 0) rec::write_free(u20, {it, "    EPSX = ", epsx});
+        write_solver_progress(it, epsx, u20);
         if (epsx <= PCGTOL) {
-            report_success(it, epsx, u20, u8);
+            write_solver_success(it, epsx, u20, u8);
             return it;
         }
-        if (it >= limit) {
-            rec::write(u20, failure_layout(), {limit});
-            throw rec::StopCode{999};
-        }
+        if (it >= limit) stop_solver_failure(limit, u20);
         new_direction(work, -u.zq / x.pq);
     }
 }

@@ -32,7 +32,7 @@ void add_shares(EquationStore& s, const ElementTerms& t) {
 // band diagonal first, then by increasing offset the upper entry before the
 // lower one taken by symmetry from the row above.
 double row_product(const EquationStore& s, int i, const std::vector<double>& P1) {
-    if (s.NSOLV == 1) {
+    if (holds_rows(s)) {
         double sum = 0.0;
         for (int p = s.IS[i]; p < s.IS[i + 1]; ++p) sum += s.AMAT[p] * P1[s.ISP[p]];
         return sum;
@@ -69,7 +69,7 @@ void four_band_products(const EquationStore& s, int i, const std::vector<double>
 // K P1 for every row, taken before any diagonal receives its capacity term.
 void row_products(const EquationStore& s, const std::vector<double>& P1, std::vector<double>& KP) {
     KP.assign(static_cast<std::size_t>(s.NUMNP) + 1, 0.0);
-    const bool band = s.NSOLV != 1;
+    const bool band = !holds_rows(s);
     for (int i = 1; i <= s.NUMNP;) {
         if (band && i >= s.MBAND && i + 3 + (s.MBAND - 1) <= s.NUMNP) {
             four_band_products(s, i, P1, KP.data());
@@ -82,7 +82,7 @@ void row_products(const EquationStore& s, const std::vector<double>& P1, std::ve
 }
 
 long long diagonal_word(const EquationStore& s, int i) {
-    return s.NSOLV == 1 ? s.IS[i] : band_word(s, i, 0);
+    return holds_rows(s) ? s.IS[i] : band_word(s, i, 0);
 }
 
 } // namespace

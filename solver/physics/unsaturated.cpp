@@ -1,6 +1,7 @@
 #include "solver/physics/unsaturated.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace seep {
@@ -10,9 +11,14 @@ double interp(const std::vector<double>& x, const std::vector<double>& y, double
     if (n == 0) throw std::logic_error("interp: table without rows");
     if (n == 1) return y[0];
     // k is the end of the bracketing interval: the first abscissa from the
-    // second on that is not below v, or the last one.
-    std::size_t k = 1;
-    while (k < n - 1 && !(v <= x[k])) ++k;
+    // second on that is not below v, or the last one. The abscissas never
+    // fall (the input refuses a table that steps back), so that abscissa is
+    // found by bisection. A key that is not a number is below no abscissa and
+    // takes the last interval.
+    std::size_t k = n - 1;
+    if (!std::isnan(v))
+        k = static_cast<std::size_t>(std::lower_bound(x.begin() + 1, x.begin() + (n - 1), v) -
+                                     x.begin());
     const double dx = x[k] - x[k - 1];
     if (dx == 0.0) return y[k];
     return y[k - 1] + (v - x[k - 1]) * (y[k] - y[k - 1]) / dx;

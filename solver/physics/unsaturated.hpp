@@ -15,7 +15,8 @@ namespace seep {
 // abscissa x(k) uses the interval ending there; keys outside the table are
 // extrapolated with the end interval. An interval of zero width (equal
 // neighbouring abscissas) yields its end value y(k) instead of dividing by
-// zero. An empty table is a caller's fault: std::logic_error.
+// zero. An empty table is a caller's fault: std::logic_error. The abscissas
+// must not fall from row to row (the interval is found by bisection).
 double interp(const std::vector<double>& x, const std::vector<double>& y, double v);
 
 // Nodal properties of the current material pass, 1..NUMNP (index 0 unused).

@@ -12,7 +12,7 @@ namespace {
 // above, by symmetry) before the upper one.
 double weighted_row(const EquationStore& s, int i, const std::vector<double>& P,
                     const std::vector<double>& P1, double g, double h) {
-    if (s.NSOLV == 1) {
+    if (holds_rows(s)) {
         for (int p = s.IS[i]; p < s.IS[i + 1]; ++p) {
             const int j = s.ISP[p];
             h += (g * P1[j] + P[j]) * s.AMAT[p];

@@ -193,7 +193,7 @@ std::vector<Case> required_and_range_cases() {
         {"NWL1 600", false, "control record 4", 0, 0, "600", "NWL1 = 600 is outside 0..599"},
         {"IWBOT beyond NUMNP", true, "control record 4", 0, 1, "99", "IWBOT = 99 is outside 1..20"},
         {"INCOR 2", false, "control record 6", 0, 8, "2", "INCOR = 2 must be 0 or 1"},
-        {"NSOLV 3", false, "control record 6", 0, 12, "3", "NSOLV = 3 must be 0 or 1"},
+        {"NSOLV 4", false, "control record 6", 0, 12, "4", "NSOLV = 4 must be 0 (band)"},
         {"NT negative", false, "control record 6", 0, 1, "-2", "NT = -2 is negative"},
         {"computed table with 2 rows", true, "material-table sizes", 0, 0, "2",
          "NTKR of material 1 = 2 is below 3"},

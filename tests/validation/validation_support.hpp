@@ -49,8 +49,10 @@ double column_discharge(const Grid& g, const results::Step& st, int i);
 // how close each case comes.
 void report(const std::string& what, int nsolv, double value);
 
-// Both solvers: band elimination and conjugate gradients.
-inline const std::vector<int> kSolvers{0, 1};
+// Every solver: band elimination, diagonally preconditioned conjugate
+// gradients, sparse Cholesky and multigrid-preconditioned conjugate gradients.
+inline const std::vector<int> kSolvers{0, 1, 2, 3};
+
 // Conjugate gradients are converged far below the discretisation error so
 // that both solvers must agree with the closed forms to the same tolerance.
 inline constexpr double kPcgTol = 1e-12;

@@ -1,0 +1,105 @@
+#include "solver/linalg/cholesky_solver.hpp"
+
+#include "solver/linalg/direct_solver.hpp"
+#include "solver/linalg/spd_form.hpp"
+
+#include <cholmod.h>
+#include <omp.h>
+
+#include <stdexcept>
+
+namespace seep {
+
+// The library's workspace, the lower-triangle pattern (read by the library
+// as the upper triangle, column by column), the matrix, its analysis and
+// factor, and the right-hand side.
+struct CholeskyWork {
+    cholmod_common common;
+    SpdPattern pattern;
+    cholmod_sparse* A = nullptr;
+    cholmod_factor* L = nullptr;
+    cholmod_dense* b = nullptr;
+
+    CholeskyWork() {
+        // The library's numeric factorization opens parallel loops of a fixed
+        // thread count around its copying and clearing of the factor; where
+        // the cores are shared their barriers cost far more than the loops
+        // save, so every parallel region runs on the calling thread alone.
+        omp_set_max_active_levels(0);
+        cholmod_start(&common);
+        common.print = 0; // a failed pivot is reported by the run, not the library
+        // LL' rather than LDL' in the simplicial case too, so that a pivot
+        // that is negative, and not only one that is zero, stops the factor.
+        common.final_ll = 1;
+    }
+    CholeskyWork(const CholeskyWork&) = delete;
+    CholeskyWork& operator=(const CholeskyWork&) = delete;
+    ~CholeskyWork() {
+        release();
+        cholmod_finish(&common);
+    }
+    void release() {
+        if (A) cholmod_free_sparse(&A, &common);
+        if (L) cholmod_free_factor(&L, &common);
+        if (b) cholmod_free_dense(&b, &common);
+    }
+};
+
+void CholeskyWorkDeleter::operator()(CholeskyWork* w) const {
+    delete w;
+}
+
+namespace {
+
+[[noreturn]] void out_of_memory(const char* what) {
+    throw std::runtime_error(std::string("sparse Cholesky: ") + what +
+                             " failed (not enough memory)");
+}
+
+// Pattern, matrix and symbolic analysis for the store's addresses; kept
+// while they stay the same.
+CholeskyWork& prepare(const EquationStore& s, SolverWork& work) {
+    if (!work.cholesky) work.cholesky.reset(new CholeskyWork);
+    CholeskyWork& w = *work.cholesky;
+    if (w.L && pattern_matches(w.pattern, s)) return w;
+    w.release();
+    build_pattern(w.pattern, s, true);
+    const SpdPattern& p = w.pattern;
+    const auto n = static_cast<std::size_t>(p.n);
+    w.A = cholmod_allocate_sparse(n, n, p.col.size(), 1, 1, 1, CHOLMOD_REAL, &w.common);
+    w.b = cholmod_allocate_dense(n, 1, n, CHOLMOD_REAL, &w.common);
+    if (!w.A || !w.b) out_of_memory("allocation");
+    std::copy(p.start.begin(), p.start.end(), static_cast<int*>(w.A->p));
+    std::copy(p.col.begin(), p.col.end(), static_cast<int*>(w.A->i));
+    w.L = cholmod_analyze(w.A, &w.common);
+    if (!w.L) out_of_memory("analysis");
+    return w;
+}
+
+} // namespace
+
+long long cholesky_words(const EquationStore& s, SolverWork& work) {
+    const CholeskyWork& w = prepare(s, work);
+    return static_cast<long long>(w.common.lnz) + static_cast<long long>(w.pattern.col.size());
+}
+
+void solve_cholesky(EquationStore& s, const SolveCall& call, SolverWork& work) {
+    CholeskyWork& w = prepare(s, work);
+    fill_values(w.pattern, s, call.KODE, static_cast<double*>(w.A->x));
+    cholmod_factorize(w.A, w.L, &w.common);
+    if (w.common.status == CHOLMOD_NOT_POSDEF || w.L->minor < w.L->n) {
+        const auto* perm = static_cast<const int*>(w.L->Perm);
+        throw SingularSystem{perm[w.L->minor] + 1};
+    }
+    if (w.common.status < CHOLMOD_OK) out_of_memory("factorization");
+    auto* rhs = static_cast<double*>(w.b->x);
+    fill_rhs(s, call.KODE, call.P, rhs);
+    cholmod_dense* x = cholmod_solve(CHOLMOD_A, w.L, w.b, &w.common);
+    if (!x) out_of_memory("solve");
+    const auto* sol = static_cast<const double*>(x->x);
+    for (int i = 1; i <= s.NUMNP; ++i)
+        if (call.KODE[i] <= 0) call.P[i] = sol[i - 1];
+    cholmod_free_dense(&x, &w.common);
+}
+
+} // namespace seep

@@ -1,0 +1,39 @@
+#include "solver/linalg/solver_table.hpp"
+
+#include "solver/linalg/amg_solver.hpp"
+#include "solver/linalg/cholesky_solver.hpp"
+#include "solver/linalg/direct_solver.hpp"
+
+#include <stdexcept>
+#include <string>
+
+namespace seep {
+namespace {
+
+void band(EquationStore& s, const SolveCall& call, SolverWork&) {
+    solve_band(s, call.KODE, call.P);
+}
+
+void pcg(EquationStore& s, const SolveCall& call, SolverWork& work) {
+    solve_pcg(s, call.KODE, call.P, call.PCGTOL, call.limit, call.u20, call.u8, work.pcg);
+}
+
+} // namespace
+
+const std::vector<SolverEntry>& solver_entries() {
+    static const std::vector<SolverEntry> table{
+        {0, "band", StoreKind::Band, true, false, nullptr, band},
+        {1, "pcg", StoreKind::Rows, true, true, nullptr, pcg},
+        {2, "cholesky", StoreKind::Rows, false, false, cholesky_words, solve_cholesky},
+        {3, "amg", StoreKind::Rows, false, true, amg_words, solve_amg},
+    };
+    return table;
+}
+
+const SolverEntry& solver_entry(int NSOLV) {
+    for (const SolverEntry& e : solver_entries())
+        if (e.NSOLV == NSOLV) return e;
+    throw std::logic_error("no solver for NSOLV = " + std::to_string(NSOLV));
+}
+
+} // namespace seep

@@ -1,0 +1,68 @@
+#pragma once
+// The solver choices. Each NSOLV names one entry: the store its system is
+// assembled into, whether that store lives in the WORK.LST pools, the rule
+// for the start vector, the words it needs outside the pools, and the solve.
+// A further solver is one more file with its solve and one more entry.
+#include "common/records/records.hpp"
+#include "solver/linalg/equation_store.hpp"
+#include "solver/linalg/pcg_solver.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace seep {
+
+enum class StoreKind { Band, Rows };
+
+// What one solve is given besides the store.
+struct SolveCall {
+    const std::vector<int>& KODE; // > 0: prescribed head, held in P on entry
+    std::vector<double>& P;       // start vector on entry, solution on exit
+    double PCGTOL;                // tolerance of the iterative solvers
+    long long limit;              // iteration limit of the iterative solvers
+    rec::OutChannel& u20;
+    rec::OutChannel& u8;
+};
+
+// Lasting state of the solvers that keep something between solves; each is
+// defined by its own solver file.
+struct CholeskyWork;
+struct CholeskyWorkDeleter {
+    void operator()(CholeskyWork* w) const;
+};
+struct AmgWork;
+struct AmgWorkDeleter {
+    void operator()(AmgWork* w) const;
+};
+
+struct SolverWork {
+    PcgWork pcg;
+    std::unique_ptr<CholeskyWork, CholeskyWorkDeleter> cholesky;
+    std::unique_ptr<AmgWork, AmgWorkDeleter> amg;
+};
+
+struct SolverEntry {
+    int NSOLV;
+    const char* name;
+    StoreKind store;
+    // The storage reports are checked against the pools (MEMORY OVER).
+    bool pooled;
+    // The solve starts from the heads as they stood before the evaluation
+    // update of the pass (the iterative solvers), not from the updated ones.
+    bool previous_start;
+    // Words the solver keeps outside the pools for the store `s`, reported on
+    // a line of their own; nullptr for the pooled solvers.
+    long long (*outside_words)(const EquationStore& s, SolverWork& work);
+    // Solves the assembled system; throws SingularSystem naming a node when
+    // the system has no solution.
+    void (*solve)(EquationStore& s, const SolveCall& call, SolverWork& work);
+};
+
+// The entry of NSOLV; a value without an entry is a program fault
+// (std::logic_error): the input and the command line admit only listed ones.
+const SolverEntry& solver_entry(int NSOLV);
+
+// Every entry, in NSOLV order.
+const std::vector<SolverEntry>& solver_entries();
+
+} // namespace seep

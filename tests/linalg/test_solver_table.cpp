@@ -1,0 +1,222 @@
+// The four solvers behind the one table: the same answers on a grid with
+// prescribed heads, a singular system named by its node, every node
+// prescribed, and the iteration limit of the iterative ones.
+#include "linalg_helpers.hpp"
+#include "solver/linalg/band_store.hpp"
+#include "solver/linalg/compressed_rows.hpp"
+#include "solver/linalg/direct_solver.hpp"
+#include "solver/linalg/solver_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using seep::EquationStore;
+using seep::SolverEntry;
+using seep::StoreKind;
+
+namespace {
+
+struct Captured {
+    std::filesystem::path dir;
+    rec::OutChannel u20, u8;
+    explicit Captured(const std::string& name)
+        : dir(linalg_test::scratch_dir(name)), u20(rec::open_out(20, (dir / "u20").string())),
+          u8(rec::open_out(8, (dir / "u8").string())) {}
+    std::string text20() {
+        rec::flush(u20);
+        return linalg_test::slurp(dir / "u20");
+    }
+    std::string text8() {
+        rec::flush(u8);
+        return linalg_test::slurp(dir / "u8");
+    }
+};
+
+// Unit squares split along the 1-3 diagonal into two linear triangles.
+const double kSquare[4][4] = {
+    {1.0, -0.5, 0.0, -0.5}, {-0.5, 1.0, -0.5, 0.0}, {0.0, -0.5, 1.0, -0.5}, {-0.5, 0.0, -0.5, 1.0}};
+
+// The store the entry's solver works on, for mesh m, with K assembled.
+EquationStore store_for(const SolverEntry& e, const seep::Mesh& m, const std::string& name) {
+    EquationStore s;
+    if (e.store == StoreKind::Band) {
+        seep::setup_band(s, m.NUMNP, m.MBAND);
+    } else {
+        seep::AddressDatabase db((linalg_test::scratch_dir(name) / "fort.55").string());
+        auto con = rec::sink_out(6);
+        seep::count_rows(s, m, 0, db, con);
+        seep::fill_columns(s, m, 0, db, con);
+    }
+    seep::zero_system(s);
+    for (int e2 = 1; e2 <= m.NUMEL; ++e2) {
+        const auto& k = m.KX[e2];
+        seep::add_element(s, {k[0], k[1], k[2], k[3]}, kSquare, 4);
+    }
+    return s;
+}
+
+// Solution tolerance of each solver relative to the largest head: rounding
+// for the direct ones, the iteration tolerance for the iterative ones.
+double tolerance(const SolverEntry& e) {
+    return e.NSOLV == 0 || e.NSOLV == 2 ? 1e-12 : 1e-8;
+}
+
+class EverySolver : public ::testing::TestWithParam<int> {
+  protected:
+    const SolverEntry& entry() const { return seep::solver_entry(GetParam()); }
+};
+
+// Heads of a strip with its first column and its far corner held and two
+// sources, by dense elimination with the prescribed rows made identities.
+std::vector<double> dense_reference(const seep::Mesh& m, const std::vector<int>& KODE,
+                                    const std::vector<double>& P, const std::vector<double>& RHS) {
+    const int N = m.NUMNP;
+    EquationStore rows = store_for(seep::solver_entry(1), m, "dense");
+    std::vector<std::vector<double>> a(N, std::vector<double>(N, 0.0));
+    std::vector<double> b(N, 0.0);
+    for (int i = 1; i <= N; ++i) {
+        for (int k = rows.IS[i]; k < rows.IS[i + 1]; ++k) a[i - 1][rows.ISP[k] - 1] = rows.AMAT[k];
+        b[i - 1] = RHS[i];
+        if (KODE[i] > 0) {
+            std::fill(a[i - 1].begin(), a[i - 1].end(), 0.0);
+            a[i - 1][i - 1] = 1.0;
+            b[i - 1] = P[i];
+        }
+    }
+    return linalg_test::dense_solve(a, b);
+}
+
+TEST_P(EverySolver, SolvesAGridWithPrescribedHeadsLikeADenseSolve) {
+    const auto m = linalg_test::strip_mesh(7, 40);
+    const int N = m.NUMNP;
+    std::vector<int> KODE(N + 1, 0);
+    std::vector<double> P(N + 1, 0.0);
+    for (int r = 1; r <= 7; ++r) {
+        KODE[r] = 1;
+        P[r] = 2.0 + 0.1 * r;
+    }
+    KODE[N] = 1;
+    P[N] = -1.5;
+    Captured ch("grid_" + std::string(entry().name));
+    seep::SolverWork work;
+    // The second solve, with other sources on the same store, runs on what
+    // the solver kept from the first (ordering, analysis, vectors).
+    for (double source : {0.75, 1.5}) {
+        EquationStore s = store_for(entry(), m, "grid");
+        s.RHS[N - 3] = source;
+        s.RHS[100] = -0.25;
+        const std::vector<double> x = dense_reference(m, KODE, P, s.RHS);
+        std::vector<double> out = P;
+        entry().solve(s, {KODE, out, 1e-13, 5LL * N, ch.u20, ch.u8}, work);
+        double biggest = 0.0;
+        for (double v : x) biggest = std::max(biggest, std::abs(v));
+        for (int i = 1; i <= N; ++i) {
+            if (KODE[i] > 0)
+                EXPECT_EQ(out[i], P[i]) << "prescribed node " << i;
+            else
+                EXPECT_NEAR(out[i], x[i - 1], tolerance(entry()) * biggest)
+                    << "source " << source << " node " << i;
+        }
+    }
+}
+
+TEST_P(EverySolver, LeavesEveryHeadAsItIsWhenEveryNodeIsPrescribed) {
+    const auto m = linalg_test::strip_mesh(3, 4);
+    const int N = m.NUMNP;
+    std::vector<int> KODE(N + 1, 1);
+    std::vector<double> P(N + 1, 0.0);
+    for (int i = 1; i <= N; ++i) P[i] = 0.5 * i - 2.0;
+    EquationStore s = store_for(entry(), m, "held");
+    std::vector<double> out = P;
+    Captured ch("held_" + std::string(entry().name));
+    seep::SolverWork work;
+    entry().solve(s, {KODE, out, 1e-8, 5LL * N, ch.u20, ch.u8}, work);
+    EXPECT_EQ(out, P);
+}
+
+INSTANTIATE_TEST_SUITE_P(Solvers, EverySolver, ::testing::Values(0, 1, 2, 3), [](const auto& info) {
+    return std::string(seep::solver_entry(info.param).name);
+});
+
+// Three nodes, 1 and 2 coupled, 3 alone with the given diagonal: the direct
+// solvers name node 3, whatever order they eliminate in. Elimination
+// without square roots goes through a negative pivot; the Cholesky factor
+// cannot.
+struct SingularCase {
+    int nsolv;
+    const char* what;
+    double diagonal3;
+};
+
+class DirectSolver : public ::testing::TestWithParam<SingularCase> {};
+
+TEST_P(DirectSolver, NamesTheNodeOfASystemThatIsNotPositiveDefinite) {
+    const SingularCase& c = GetParam();
+    const SolverEntry& e = seep::solver_entry(c.nsolv);
+    EquationStore s;
+    s.NUMNP = 3;
+    if (e.store == StoreKind::Band) {
+        seep::setup_band(s, 3, 2);
+        s.AMAT = {0.0, 2.0, -1.0, 2.0, 0.0, c.diagonal3, 0.0};
+    } else {
+        s.NSOLV = 1;
+        s.NWK = 5;
+        s.IS = {0, 1, 3, 5, 6};
+        s.ISP = {0, 1, 2, 2, 1, 3};
+        s.AMAT = {0.0, 2.0, -1.0, 2.0, -1.0, c.diagonal3};
+        s.RHS.assign(4, 1.0);
+        s.CAP.assign(4, 0.0);
+    }
+    std::vector<int> KODE(4, 0);
+    std::vector<double> P(4, 0.0);
+    Captured ch(std::string("singular_") + e.name);
+    seep::SolverWork work;
+    try {
+        e.solve(s, {KODE, P, 1e-8, 100, ch.u20, ch.u8}, work);
+        ADD_FAILURE() << c.what << ": no failure";
+    } catch (const seep::SingularSystem& x) {
+        EXPECT_EQ(x.node, 3) << c.what;
+    }
+    EXPECT_EQ(P, std::vector<double>(4, 0.0)) << c.what << ": heads changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Singular, DirectSolver,
+                         ::testing::Values(SingularCase{0, "zero row", 0.0},
+                                           SingularCase{2, "zero row", 0.0},
+                                           SingularCase{2, "negative pivot", -1.0}));
+
+// Both iterative solvers stop the run with code 999 after the failure line
+// when the limit comes first, and write nothing to the listing then.
+TEST(IterativeSolvers, StopWithCode999AtTheIterationLimit) {
+    for (int nsolv : {1, 3}) {
+        const SolverEntry& e = seep::solver_entry(nsolv);
+        const auto m = linalg_test::strip_mesh(7, 40);
+        std::vector<int> KODE(m.NUMNP + 1, 0);
+        std::vector<double> P(m.NUMNP + 1, 1.0);
+        KODE[1] = 1;
+        EquationStore s = store_for(e, m, "limit");
+        s.RHS[m.NUMNP] = 1.0;
+        Captured ch(std::string("limit_") + e.name);
+        seep::SolverWork work;
+        try {
+            e.solve(s, {KODE, P, 1e-300, 1, ch.u20, ch.u8}, work);
+            ADD_FAILURE() << e.name << ": no stop";
+        } catch (const rec::StopCode& stop) {
+            EXPECT_EQ(stop.code, 999) << e.name;
+        }
+        EXPECT_EQ(ch.text20(), " *** FAILURE TO CONVERGENCE IN SOLVER -- ITMAX =    1\n") << e.name;
+        EXPECT_EQ(ch.text8(), "") << e.name;
+    }
+}
+
+TEST(SolverTable, HasOneEntryPerChoiceAndRefusesOthers) {
+    const auto& all = seep::solver_entries();
+    for (std::size_t k = 0; k < all.size(); ++k) EXPECT_EQ(all[k].NSOLV, static_cast<int>(k));
+    EXPECT_THROW(seep::solver_entry(static_cast<int>(all.size())), std::logic_error);
+    // Only the band and the diagonally preconditioned solvers are bound by the pools.
+    for (const auto& e : all) EXPECT_EQ(e.pooled, e.NSOLV <= 1) << e.name;
+}
+
+} // namespace
