@@ -1,0 +1,101 @@
+#include "builder/renumber.hpp"
+
+#include <algorithm>
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/cuthill_mckee_ordering.hpp>
+
+namespace build {
+
+int band_width(const Mesh& mesh) {
+    int widest = 0;
+    for (const MeshElement& e : mesh.elements) {
+        const auto [lo, hi] = std::minmax_element(e.corners.begin(), e.corners.begin() + e.count);
+        widest = std::max(widest, *hi - *lo);
+    }
+    return widest + 1;
+}
+
+std::vector<int> rcm_order(const Mesh& mesh) {
+    using Graph =
+        boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS,
+                              boost::property<boost::vertex_color_t, boost::default_color_type,
+                                              boost::property<boost::vertex_degree_t, int>>>;
+    std::vector<std::pair<int, int>> edges;
+    edges.reserve(mesh.elements.size() * 6);
+    for (const MeshElement& e : mesh.elements)
+        for (int a = 0; a < e.count; ++a)
+            for (int b = a + 1; b < e.count; ++b)
+                edges.emplace_back(std::min(e.corners[a], e.corners[b]),
+                                   std::max(e.corners[a], e.corners[b]));
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    Graph graph(edges.begin(), edges.end(), static_cast<std::size_t>(mesh.nodes()));
+
+    std::vector<Graph::vertex_descriptor> order(boost::num_vertices(graph));
+    boost::cuthill_mckee_ordering(graph, order.rbegin(), boost::get(boost::vertex_color, graph),
+                                  boost::make_degree_map(graph));
+    std::vector<int> new_index(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) new_index[order[i]] = static_cast<int>(i);
+    return new_index;
+}
+
+void apply_order(const std::vector<int>& new_index, Mesh& mesh) {
+    std::vector<double> x(mesh.x.size()), y(mesh.y.size());
+    for (std::size_t i = 0; i < new_index.size(); ++i) {
+        x[new_index[i]] = mesh.x[i];
+        y[new_index[i]] = mesh.y[i];
+    }
+    mesh.x = std::move(x);
+    mesh.y = std::move(y);
+    for (MeshElement& e : mesh.elements)
+        for (int k = 0; k < e.count; ++k) e.corners[k] = new_index[e.corners[k]];
+    for (auto& [name, g] : mesh.groups) {
+        for (int& n : g.nodes) n = new_index[n];
+        std::sort(g.nodes.begin(), g.nodes.end());
+        for (auto& s : g.segments) s = {new_index[s[0]], new_index[s[1]]};
+    }
+}
+
+double signed_area(const Mesh& mesh, const MeshElement& e) {
+    double twice = 0;
+    for (int k = 0; k < e.count; ++k) {
+        const int a = e.corners[k], b = e.corners[(k + 1) % e.count];
+        twice += mesh.x[a] * mesh.y[b] - mesh.x[b] * mesh.y[a];
+    }
+    return twice / 2;
+}
+
+int make_counterclockwise(Mesh& mesh) {
+    int turned = 0;
+    for (MeshElement& e : mesh.elements) {
+        if (signed_area(mesh, e) >= 0) continue;
+        std::reverse(e.corners.begin() + 1, e.corners.begin() + e.count);
+        ++turned;
+    }
+    return turned;
+}
+
+} // namespace build
+
+namespace build {
+
+void keep_together(const std::vector<int>& run, std::vector<int>& new_index) {
+    if (run.empty()) return;
+    std::vector<int> by_new(new_index.size());
+    for (std::size_t old = 0; old < new_index.size(); ++old) by_new[new_index[old]] = old;
+    std::vector<char> in_run(new_index.size(), 0);
+    int first = static_cast<int>(new_index.size());
+    for (int n : run) {
+        in_run[n] = 1;
+        first = std::min(first, new_index[n]);
+    }
+    std::vector<int> sequence;
+    sequence.reserve(by_new.size());
+    for (int pos = 0; pos < static_cast<int>(by_new.size()); ++pos) {
+        if (pos == first) sequence.insert(sequence.end(), run.begin(), run.end());
+        if (!in_run[by_new[pos]]) sequence.push_back(by_new[pos]);
+    }
+    for (std::size_t pos = 0; pos < sequence.size(); ++pos) new_index[sequence[pos]] = pos;
+}
+
+} // namespace build
