@@ -41,12 +41,16 @@ Table rows_at(const std::function<double(double)>& f, const std::vector<double>&
     return rows;
 }
 
-// Breakpoints within the tolerance, widened until at most kMaxTableRows rows.
+// Breakpoints within the tolerance. The tolerance is widened (doubled) until
+// the rows fit in kMaxTableRows and the rows as written (ten columns) meet it:
+// near a steep end the written abscissas can run out of digits.
 Table fitted(const std::function<double(double)>& f, double a, double b, double& tolerance) {
     for (;;) {
         Table rows = rows_at(f, breakpoints(f, a, b, 0.9 * tolerance));
-        if (static_cast<int>(rows.size()) <= kMaxTableRows) return rows;
-        tolerance *= 1.25;
+        if (static_cast<int>(rows.size()) <= kMaxTableRows &&
+            interpolation_error(f, rows, a, b) <= tolerance)
+            return rows;
+        tolerance *= 2;
     }
 }
 
@@ -94,9 +98,13 @@ std::vector<double> breakpoints(const std::function<double(double)>& f, double a
 double interpolation_error(const std::function<double(double)>& f, const Table& rows, double a,
                            double b, int samples) {
     double worst = 0;
+    const auto at = [&](double v) { worst = std::max(worst, std::abs(linear(rows, v) - f(v))); };
     for (int i = 0; i <= samples; ++i) {
-        const double v = a + (b - a) * i / samples;
-        worst = std::max(worst, std::abs(linear(rows, v) - f(v)));
+        at(a + (b - a) * i / samples);
+        // Geometrically towards both ends, where the curves are steepest.
+        const double d = (b - a) * std::pow(1e-9, double(i) / samples);
+        at(a + d);
+        at(b - d);
     }
     return worst;
 }
