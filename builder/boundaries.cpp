@@ -18,9 +18,9 @@ int strength(BoundaryKind kind) {
         return 6;
     case BoundaryKind::Well:
         return 5;
-    case BoundaryKind::Seepage:
-        return 4;
     case BoundaryKind::Surface:
+        return 4;
+    case BoundaryKind::Seepage:
         return 3;
     case BoundaryKind::FluxTable:
         return 2;

@@ -1,8 +1,10 @@
 #pragma once
 // Step 5: the boundary conditions on the nodes. Every [boundaries.NAME] names
 // a physical curve or point; where groups share a node the stronger condition
-// holds it, in this order: head, head table, well, seepage face, surface,
-// discharge table, flux.
+// holds it, in this order: head, head table, well, surface, seepage face,
+// discharge table, flux. (A surface node ponds at pressure head 0 and lets
+// water out there, so where a surface meets a seepage face the surface
+// keeps the corner and its share of the rain.)
 #include "builder/mesh.hpp"
 #include "builder/model.hpp"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/cuthill_mckee_ordering.hpp>
+#include <deque>
+#include <iterator>
 
 namespace build {
 
@@ -15,11 +17,15 @@ int band_width(const Mesh& mesh) {
     return widest + 1;
 }
 
-std::vector<int> rcm_order(const Mesh& mesh) {
-    using Graph =
-        boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS,
-                              boost::property<boost::vertex_color_t, boost::default_color_type,
-                                              boost::property<boost::vertex_degree_t, int>>>;
+namespace {
+
+using Graph =
+    boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS,
+                          boost::property<boost::vertex_color_t, boost::default_color_type,
+                                          boost::property<boost::vertex_degree_t, int>>>;
+using Vertex = Graph::vertex_descriptor;
+
+Graph node_graph(const Mesh& mesh) {
     std::vector<std::pair<int, int>> edges;
     edges.reserve(mesh.elements.size() * 6);
     for (const MeshElement& e : mesh.elements)
@@ -29,14 +35,70 @@ std::vector<int> rcm_order(const Mesh& mesh) {
                                    std::max(e.corners[a], e.corners[b]));
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    Graph graph(edges.begin(), edges.end(), static_cast<std::size_t>(mesh.nodes()));
+    return Graph(edges.begin(), edges.end(), static_cast<std::size_t>(mesh.nodes()));
+}
 
-    std::vector<Graph::vertex_descriptor> order(boost::num_vertices(graph));
-    boost::cuthill_mckee_ordering(graph, order.rbegin(), boost::get(boost::vertex_color, graph),
-                                  boost::make_degree_map(graph));
-    std::vector<int> new_index(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) new_index[order[i]] = static_cast<int>(i);
+// new_index[old] from a Cuthill-McKee sequence, read backwards.
+std::vector<int> reversed(const std::vector<Vertex>& sequence) {
+    std::vector<int> new_index(sequence.size());
+    for (std::size_t i = 0; i < sequence.size(); ++i)
+        new_index[sequence[sequence.size() - 1 - i]] = static_cast<int>(i);
     return new_index;
+}
+
+int band_under(const Mesh& mesh, const std::vector<int>& new_index) {
+    int widest = 0;
+    for (const MeshElement& e : mesh.elements) {
+        int lo = new_index[e.corners[0]], hi = lo;
+        for (int k = 1; k < e.count; ++k) {
+            lo = std::min(lo, new_index[e.corners[k]]);
+            hi = std::max(hi, new_index[e.corners[k]]);
+        }
+        widest = std::max(widest, hi - lo);
+    }
+    return widest + 1;
+}
+
+} // namespace
+
+std::vector<int> rcm_order(const Mesh& mesh) {
+    Graph graph = node_graph(mesh);
+    const auto color = boost::get(boost::vertex_color, graph);
+    const auto degree = boost::make_degree_map(graph);
+    // Boost's own choice of start: a pseudo-peripheral node of each part.
+    std::vector<Vertex> sequence(boost::num_vertices(graph));
+    boost::cuthill_mckee_ordering(graph, sequence.begin(), color, degree);
+    std::vector<int> best = reversed(sequence);
+    int best_band = band_under(mesh, best);
+    // A whole boundary curve as the first level gives fronts parallel to it,
+    // which on long sections is often narrower than a single corner's
+    // diagonal fronts; keep whichever start gives the narrowest band.
+    for (const auto& [name, group] : mesh.groups) {
+        if (group.dim != 1 || group.nodes.empty()) continue;
+        for (Vertex v = 0; v < boost::num_vertices(graph); ++v)
+            boost::put(color, v, boost::white_color);
+        std::deque<Vertex> first(group.nodes.begin(), group.nodes.end());
+        std::vector<Vertex> from_curve;
+        from_curve.reserve(sequence.size());
+        boost::cuthill_mckee_ordering(graph, first, std::back_inserter(from_curve), color, degree);
+        // The first level comes out more than once: keep each node's first place.
+        std::vector<char> placed(sequence.size(), 0);
+        std::vector<Vertex> once;
+        for (Vertex v : from_curve)
+            if (!placed[v]) {
+                placed[v] = 1;
+                once.push_back(v);
+            }
+        if (once.size() != sequence.size()) continue; // the curve does not reach every node
+        from_curve.swap(once);
+        std::vector<int> candidate = reversed(from_curve);
+        const int band = band_under(mesh, candidate);
+        if (band < best_band) {
+            best_band = band;
+            best = std::move(candidate);
+        }
+    }
+    return best;
 }
 
 void apply_order(const std::vector<int>& new_index, Mesh& mesh) {
