@@ -1,10 +1,13 @@
 #include "builder/renumber.hpp"
 
+#include "common/app/failure.hpp"
+
 #include <algorithm>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/cuthill_mckee_ordering.hpp>
 #include <deque>
 #include <iterator>
+#include <sstream>
 
 namespace build {
 
@@ -127,12 +130,38 @@ double signed_area(const Mesh& mesh, const MeshElement& e) {
     return twice / 2;
 }
 
+namespace {
+
+double triangle_area(const Mesh& m, int a, int b, int c) {
+    return ((m.x[b] - m.x[a]) * (m.y[c] - m.y[a]) - (m.y[b] - m.y[a]) * (m.x[c] - m.x[a])) / 2;
+}
+
+// The solver checks a quadrangle as the two triangles (1,2,3) and (1,3,4); a
+// non-convex one passes when it starts at its reflex corner.
+bool fans_positive(const Mesh& m, const MeshElement& e) {
+    const auto& c = e.corners;
+    return triangle_area(m, c[0], c[1], c[2]) > 0 &&
+           (e.count == 3 || triangle_area(m, c[0], c[2], c[3]) > 0);
+}
+
+} // namespace
+
 int make_counterclockwise(Mesh& mesh) {
     int turned = 0;
-    for (MeshElement& e : mesh.elements) {
-        if (signed_area(mesh, e) >= 0) continue;
-        std::reverse(e.corners.begin() + 1, e.corners.begin() + e.count);
-        ++turned;
+    for (std::size_t i = 0; i < mesh.elements.size(); ++i) {
+        MeshElement& e = mesh.elements[i];
+        if (signed_area(mesh, e) < 0) {
+            std::reverse(e.corners.begin() + 1, e.corners.begin() + e.count);
+            ++turned;
+        }
+        for (int r = 0; r < e.count && !fans_positive(mesh, e); ++r)
+            std::rotate(e.corners.begin(), e.corners.begin() + 1, e.corners.begin() + e.count);
+        if (!fans_positive(mesh, e)) {
+            std::ostringstream where;
+            where << "element " << i + 1 << " with a corner at (" << mesh.x[e.corners[0]] << ", "
+                  << mesh.y[e.corners[0]] << ") is folded or flat: remesh it";
+            throw app::Failure(app::kBadInput, where.str());
+        }
     }
     return turned;
 }

@@ -125,3 +125,31 @@ TEST(MeshFiles, SecondOrderElementsAreRefusedByName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Orientation, ClockwiseAndNonConvexQuadranglesAreWrittenAsTheSolverChecksThem) {
+    build::Mesh m;
+    m.x = {0, 2, 0.5, 0, 2};
+    m.y = {0, 0, 0.5, 2, 2};
+    m.surfaces = {"soil"};
+    // A non-convex quadrangle starting at a convex corner, and a clockwise triangle.
+    m.elements.push_back({{1, 2, 3, 0}, 4, 0});
+    m.elements.push_back({{1, 2, 4, 0}, 3, 0});
+    EXPECT_EQ(build::make_counterclockwise(m), 1);
+    for (const build::MeshElement& e : m.elements) {
+        const auto& c = e.corners;
+        const auto fan = [&](int a, int b, int d) {
+            return (m.x[b] - m.x[a]) * (m.y[d] - m.y[a]) - (m.y[b] - m.y[a]) * (m.x[d] - m.x[a]);
+        };
+        EXPECT_GT(fan(c[0], c[1], c[2]), 0);
+        if (e.count == 4) {
+            EXPECT_GT(fan(c[0], c[2], c[3]), 0);
+        }
+    }
+    // A folded quadrangle (a bow tie) has no such start.
+    m.elements = {{{0, 1, 3, 4}, 4, 0}};
+    EXPECT_THROW(build::make_counterclockwise(m), app::Failure);
+}
+
+} // namespace
