@@ -31,7 +31,7 @@ void match_materials(const Model& model, const Mesh& mesh) {
                     "no physical surface '" + name + "' in the mesh " + model.mesh);
     for (const std::string& surface : mesh.surfaces)
         if (!model.materials.count(surface))
-            fail_at(model.path, {"materials", 0},
+            fail_at(model.path, model.materials_origin,
                     "the physical surface '" + surface + "' of " + model.mesh +
                         " has no [materials." + surface + "] table");
 }

@@ -92,6 +92,7 @@ struct Model {
     InitialState initial;
     std::map<std::string, Soil> soils;
     std::map<std::string, Material> materials; // physical surface name -> material
+    Origin materials_origin;                   // where [materials] begins
     std::vector<Boundary> boundaries;
     std::optional<StageChange> transient; // KSTAGE = 0: the switch to the transient stage
     std::vector<StageChange> stages;      // further transient stages

@@ -109,6 +109,7 @@ Model read_model(const std::string& path) {
     Section soils = top.section("soils");
     read_soils(soils, m);
     Section materials = top.section("materials");
+    m.materials_origin = materials.origin();
     read_materials(materials, m);
     Section boundaries = top.section("boundaries");
     read_boundaries(boundaries, m);

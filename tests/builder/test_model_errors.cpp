@@ -73,7 +73,7 @@ TEST(ModelErrors, EachMistakeNamesItsKeyAndLine) {
          "Line(9) = {3, 9}; Line(10) = {9, 10}; Line(11) = {10, 4};\n"
          "Curve Loop(2) = {9, 10, 11, -3}; Plane Surface(2) = {2};\n"
          "Physical Surface(\"cap\") = {2};\n",
-         {"has no [materials.cap] table"}},
+         {"model.toml:9: materials: the physical surface 'cap'", "has no [materials.cap] table"}},
         {"a wrong type",
          replaced(kModel, "head = 7.0", "head = \"high\""),
          "",
