@@ -99,9 +99,13 @@ BoundaryData apply_boundaries(const Model& model, const Mesh& mesh) {
     for (std::size_t i = 0; i < bs.size(); ++i) {
         const Boundary& b = bs[i];
         const MeshGroup& g = mesh.groups.at(b.group);
+        // A node goes to its strongest condition; constant fluxes of several
+        // curves meeting at a free node add up.
         std::vector<int> held;
         for (int n : g.nodes)
-            if (owner[n] == static_cast<int>(i)) held.push_back(n);
+            if (owner[n] == static_cast<int>(i) ||
+                (b.kind == BoundaryKind::Flux && bs[owner[n]].kind == BoundaryKind::Flux))
+                held.push_back(n);
         std::vector<double> q;
         if (b.kind == BoundaryKind::Flux) q = nodal_flux(model, mesh, g, b.flux);
         for (int n : held) {

@@ -80,6 +80,24 @@ TEST(BuiltModels, AOneMaterialRectangleGivesTheLinearSolution) {
     }
 }
 
+TEST(BuiltModels, AFluxAlongACurveIsSharedOutByLengthAndLeavesAtTheHeads) {
+    std::string model = kLinear;
+    model.replace(model.find("type = \"head\"\nhead = 10.0"), 24, "type = \"flux\"\nflux = 0.5");
+    buildtest::Rectangle r;
+    r.h = 0.15;
+    const e2e::Solved s = build_and_solve("builder_flux", model, r);
+    ASSERT_EQ(s.steps.size(), 1u);
+    double outflow = 0;
+    for (int n = 1; n <= s.header.NUMNP; ++n) {
+        const double x = s.header.X[n], y = s.header.Y[n];
+        // q = 0.5 through a height of 1 with K = 2: the head falls by 0.25 per
+        // metre. The nodal fluxes are written in ten columns (eight digits).
+        EXPECT_NEAR(s.steps[0].P[n] + y, 7.0 + 0.25 * (3.0 - x), 1e-7) << "node " << n;
+        if (x == 3.0) outflow += s.steps[0].Q[n];
+    }
+    EXPECT_NEAR(outflow, -0.5, 1e-7);
+}
+
 TEST(BuiltModels, TheDocumentedPythonReaderReadsTheResultsFile) {
     buildtest::Rectangle r;
     const e2e::Solved s = build_and_solve("builder_python", kLinear, r);
