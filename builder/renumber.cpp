@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/cuthill_mckee_ordering.hpp>
-#include <deque>
-#include <iterator>
+#include <cmath>
 #include <sstream>
 
 namespace build {
@@ -62,6 +61,59 @@ int band_under(const Mesh& mesh, const std::vector<int>& new_index) {
     return widest + 1;
 }
 
+// Candidate first levels: the nodes of each physical curve, and those on each
+// side of the bounding box, in order along the line.
+std::vector<std::vector<int>> first_levels(const Mesh& mesh) {
+    std::vector<std::vector<int>> levels;
+    const auto along = [&](std::vector<int> nodes) {
+        std::sort(nodes.begin(), nodes.end(), [&](int a, int b) {
+            return std::pair(mesh.x[a], mesh.y[a]) < std::pair(mesh.x[b], mesh.y[b]);
+        });
+        if (nodes.size() >= 2) levels.push_back(std::move(nodes));
+    };
+    for (const auto& [name, group] : mesh.groups)
+        if (group.dim == 1) along(group.nodes);
+    const auto [x0, x1] = std::minmax_element(mesh.x.begin(), mesh.x.end());
+    const auto [y0, y1] = std::minmax_element(mesh.y.begin(), mesh.y.end());
+    const double near = 1e-9 * std::max(*x1 - *x0, *y1 - *y0);
+    for (const auto& [coord, value] : {std::pair{&mesh.x, *x0}, std::pair{&mesh.x, *x1},
+                                       std::pair{&mesh.y, *y0}, std::pair{&mesh.y, *y1}}) {
+        std::vector<int> side;
+        for (int n = 0; n < mesh.nodes(); ++n)
+            if (std::abs((*coord)[n] - value) <= near) side.push_back(n);
+        along(side);
+    }
+    return levels;
+}
+
+// Cuthill-McKee with a whole first level: Boost's ordering starts from one
+// node per connected part, so a level of many nodes is walked here, in the
+// same way (neighbours in increasing degree).
+std::vector<Vertex> cuthill_mckee_from(const Graph& graph, const std::vector<int>& level) {
+    std::vector<char> seen(boost::num_vertices(graph), 0);
+    std::vector<Vertex> order;
+    order.reserve(seen.size());
+    for (int n : level)
+        if (!seen[n]) {
+            seen[n] = 1;
+            order.push_back(n);
+        }
+    std::vector<Vertex> next;
+    for (std::size_t head = 0; head < order.size(); ++head) {
+        next.clear();
+        for (Vertex w : boost::make_iterator_range(boost::adjacent_vertices(order[head], graph)))
+            if (!seen[w]) {
+                seen[w] = 1;
+                next.push_back(w);
+            }
+        std::stable_sort(next.begin(), next.end(), [&](Vertex a, Vertex b) {
+            return boost::out_degree(a, graph) < boost::out_degree(b, graph);
+        });
+        order.insert(order.end(), next.begin(), next.end());
+    }
+    return order;
+}
+
 } // namespace
 
 std::vector<int> rcm_order(const Mesh& mesh) {
@@ -73,28 +125,14 @@ std::vector<int> rcm_order(const Mesh& mesh) {
     boost::cuthill_mckee_ordering(graph, sequence.begin(), color, degree);
     std::vector<int> best = reversed(sequence);
     int best_band = band_under(mesh, best);
-    // A whole boundary curve as the first level gives fronts parallel to it,
-    // which on long sections is often narrower than a single corner's
-    // diagonal fronts; keep whichever start gives the narrowest band.
-    for (const auto& [name, group] : mesh.groups) {
-        if (group.dim != 1 || group.nodes.empty()) continue;
-        for (Vertex v = 0; v < boost::num_vertices(graph); ++v)
-            boost::put(color, v, boost::white_color);
-        std::deque<Vertex> first(group.nodes.begin(), group.nodes.end());
-        std::vector<Vertex> from_curve;
-        from_curve.reserve(sequence.size());
-        boost::cuthill_mckee_ordering(graph, first, std::back_inserter(from_curve), color, degree);
-        // The first level comes out more than once: keep each node's first place.
-        std::vector<char> placed(sequence.size(), 0);
-        std::vector<Vertex> once;
-        for (Vertex v : from_curve)
-            if (!placed[v]) {
-                placed[v] = 1;
-                once.push_back(v);
-            }
-        if (once.size() != sequence.size()) continue; // the curve does not reach every node
-        from_curve.swap(once);
-        std::vector<int> candidate = reversed(from_curve);
+    // A whole side as the first level gives fronts parallel to it, which on
+    // a section is often narrower than a single corner's diagonal fronts.
+    // Tried: every boundary curve and the four sides of the bounding box;
+    // the narrowest band wins.
+    for (const std::vector<int>& side : first_levels(mesh)) {
+        const std::vector<Vertex> order = cuthill_mckee_from(graph, side);
+        if (order.size() != sequence.size()) continue; // the side does not reach every node
+        std::vector<int> candidate = reversed(order);
         const int band = band_under(mesh, candidate);
         if (band < best_band) {
             best_band = band;
