@@ -2,6 +2,7 @@
 
 #include "common/app/failure.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace build {
@@ -134,6 +135,16 @@ Model read_model(const std::string& path) {
         }
         if (m.KSTAGE == 1 || m.KSTAGE == -2)
             top.fail("stages", "further transient stages need an analysis ending in a transient");
+    }
+    // The solver stops (code 9999) when the print-out times run out before
+    // the end of a transient stage; the list serves every stage.
+    if (m.KSTAGE != 1 && !m.print_times.empty()) {
+        double last_end = m.time.end;
+        for (const StageChange& s : m.stages) last_end = std::max(last_end, s.time.end);
+        if (m.print_times.back() < last_end)
+            top.fail("print_times", "the last print-out time must reach the end of every "
+                                    "transient stage (" +
+                                        std::to_string(last_end) + ")");
     }
     top.finish();
     return m;
