@@ -112,10 +112,18 @@ BuildSummary run(const BuildRequest& request, std::ostream& log) {
     const BuiltModel built = tabulate_soils(model, mesh, boundaries, log);
     const std::string text = input_text(built);
 
-    std::ofstream out(request.output_path, std::ios::binary);
+    // Written beside the target and renamed, so that a failed write leaves an
+    // earlier file of that name as it was.
+    const std::string partial = request.output_path + ".part";
+    std::ofstream out(partial, std::ios::binary);
     out << text;
     out.close();
-    if (!out) throw app::Failure(app::kBadInput, request.output_path + ": cannot write the file");
+    std::error_code renamed;
+    if (out) std::filesystem::rename(partial, request.output_path, renamed);
+    if (!out || renamed) {
+        std::filesystem::remove(partial, renamed);
+        throw app::Failure(app::kBadInput, request.output_path + ": cannot write the file");
+    }
     log << "wrote " << request.output_path << "\n";
     return summary;
 }
