@@ -7,6 +7,13 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+// Under the leak checker of `make test-asan`: gmsh's own library keeps some
+// blocks of its quadrangle recombination to the end of the process; they are
+// not the builder's to free. (Without the sanitizer nothing calls this.)
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgmsh.so\n";
+}
+
 namespace {
 
 constexpr const char* kExample = R"(

@@ -6,6 +6,13 @@
 #include <gmsh.h>
 #include <sys/wait.h>
 
+// Under the leak checker of `make test-asan`: gmsh's own library keeps some
+// blocks of its quadrangle recombination to the end of the process; they are
+// not the builder's to free. (Without the sanitizer nothing calls this.)
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgmsh.so\n";
+}
+
 namespace buildtest {
 
 std::string rectangle_geo(const Rectangle& r) {
