@@ -1,0 +1,157 @@
+#include "builder/boundaries.hpp"
+
+#include "builder/toml_section.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace build {
+
+namespace {
+
+// Higher wins a shared node.
+int strength(BoundaryKind kind) {
+    switch (kind) {
+    case BoundaryKind::Head:
+        return 7;
+    case BoundaryKind::HeadTable:
+        return 6;
+    case BoundaryKind::Well:
+        return 5;
+    case BoundaryKind::Surface:
+        return 4;
+    case BoundaryKind::Seepage:
+        return 3;
+    case BoundaryKind::FluxTable:
+        return 2;
+    case BoundaryKind::Flux:
+        return 1;
+    }
+    return 0;
+}
+
+// Discharge of a flux per unit length of the curve, shared out to the nodes
+// by half segments (plane flow) or by the ring surface of each half
+// (axisymmetric flow, x being the radius). A physical point takes the value
+// itself as its nodal discharge.
+std::vector<double> nodal_flux(const Model& model, const Mesh& mesh, const MeshGroup& g,
+                               double flux) {
+    std::vector<double> q(mesh.nodes(), 0.0);
+    if (g.dim == 0) {
+        for (int n : g.nodes) q[n] += flux;
+        return q;
+    }
+    const double pi = 3.141592653589793;
+    for (const auto& [a, b] : g.segments) {
+        const double length = std::hypot(mesh.x[b] - mesh.x[a], mesh.y[b] - mesh.y[a]);
+        if (model.IFLOW == 1) {
+            q[a] += flux * pi * length * (2 * mesh.x[a] + mesh.x[b]) / 3;
+            q[b] += flux * pi * length * (mesh.x[a] + 2 * mesh.x[b]) / 3;
+        } else {
+            q[a] += flux * length / 2;
+            q[b] += flux * length / 2;
+        }
+    }
+    return q;
+}
+
+} // namespace
+
+const MeshGroup& group_of(const Model& model, const Mesh& mesh, const std::string& name,
+                          const Origin& origin) {
+    const auto it = mesh.groups.find(name);
+    if (it == mesh.groups.end())
+        fail_at(model.path, origin,
+                "no physical curve or point '" + name + "' in the mesh " + model.mesh);
+    if (it->second.nodes.empty())
+        fail_at(model.path, origin, "the physical group '" + name + "' holds no mesh node");
+    return it->second;
+}
+
+double initial_pressure(const InitialState& initial, double x, double y) {
+    switch (initial.kind) {
+    case InitialState::PressureHead:
+        return initial.value;
+    case InitialState::Head:
+        return initial.value + initial.slope_x * x + initial.slope_y * y - y;
+    case InitialState::WaterTable: {
+        const double p = initial.value - y;
+        return initial.min_pressure_head ? std::max(p, *initial.min_pressure_head) : p;
+    }
+    }
+    return 0;
+}
+
+BoundaryData apply_boundaries(const Model& model, const Mesh& mesh) {
+    BoundaryData data;
+    data.nodes.resize(mesh.nodes());
+    for (int n = 0; n < mesh.nodes(); ++n)
+        data.nodes[n].pressure = initial_pressure(model.initial, mesh.x[n], mesh.y[n]);
+
+    // Which boundary holds each node.
+    std::vector<int> owner(mesh.nodes(), -1);
+    const auto& bs = model.boundaries;
+    for (std::size_t i = 0; i < bs.size(); ++i)
+        for (int n : group_of(model, mesh, bs[i].group, bs[i].origin).nodes)
+            if (owner[n] < 0 || strength(bs[i].kind) > strength(bs[owner[n]].kind))
+                owner[n] = static_cast<int>(i);
+
+    for (std::size_t i = 0; i < bs.size(); ++i) {
+        const Boundary& b = bs[i];
+        const MeshGroup& g = mesh.groups.at(b.group);
+        // A node goes to its strongest condition; constant fluxes of several
+        // curves meeting at a free node add up.
+        std::vector<int> held;
+        for (int n : g.nodes)
+            if (owner[n] == static_cast<int>(i) ||
+                (b.kind == BoundaryKind::Flux && bs[owner[n]].kind == BoundaryKind::Flux))
+                held.push_back(n);
+        std::vector<double> q;
+        if (b.kind == BoundaryKind::Flux) q = nodal_flux(model, mesh, g, b.flux);
+        for (int n : held) {
+            NodeState& s = data.nodes[n];
+            switch (b.kind) {
+            case BoundaryKind::Head:
+                s = {1, b.head - mesh.y[n], 0};
+                break;
+            case BoundaryKind::HeadTable:
+                s = {1, b.table.front().second - mesh.y[n], 0};
+                break;
+            case BoundaryKind::Well:
+                s.code = 2;
+                break;
+            case BoundaryKind::Seepage:
+                s.code = -2;
+                break;
+            case BoundaryKind::Surface:
+                s.code = -4;
+                break;
+            case BoundaryKind::FluxTable:
+                s.code = 0;
+                break;
+            case BoundaryKind::Flux:
+                s.flux += q[n];
+                break;
+            }
+        }
+        if (b.kind == BoundaryKind::Seepage)
+            for (int n : held) data.seepage.emplace_back(n, b.head);
+        if (b.kind == BoundaryKind::HeadTable) data.head_tables.push_back({held, b.table});
+        if (b.kind == BoundaryKind::FluxTable) data.flux_tables.push_back({held, b.table});
+        if (b.kind == BoundaryKind::Surface) {
+            SurfaceData s{b.rate, b.min_pressure_head, b.rate_table, held};
+            std::stable_sort(s.nodes.begin(), s.nodes.end(),
+                             [&](int p, int r) { return mesh.x[p] < mesh.x[r]; });
+            data.surface = s;
+        }
+        if (b.kind == BoundaryKind::Well) {
+            const auto [lo, hi] = std::minmax_element(g.nodes.begin(), g.nodes.end());
+            data.well =
+                WellData{*lo, *hi, b.radius, b.tubing_radius, b.discharge, b.level, b.relaxation};
+        }
+    }
+    std::sort(data.seepage.begin(), data.seepage.end());
+    return data;
+}
+
+} // namespace build

@@ -1,0 +1,131 @@
+#include "builder/build_model.hpp"
+
+#include "builder/boundaries.hpp"
+#include "builder/input_writer.hpp"
+#include "builder/model_reader.hpp"
+#include "builder/renumber.hpp"
+#include "common/app/failure.hpp"
+#include "common/app/file_guard.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+namespace build {
+
+namespace {
+
+std::string mesh_path(const Model& model) {
+    namespace fs = std::filesystem;
+    const fs::path mesh(model.mesh);
+    return mesh.is_absolute() ? mesh.string()
+                              : (fs::path(model.model_dir) / mesh).lexically_normal().string();
+}
+
+// Every physical surface has its material and every material its surface.
+void match_materials(const Model& model, const Mesh& mesh) {
+    for (const auto& [name, material] : model.materials)
+        if (std::find(mesh.surfaces.begin(), mesh.surfaces.end(), name) == mesh.surfaces.end())
+            fail_at(model.path, material.origin,
+                    "no physical surface '" + name + "' in the mesh " + model.mesh);
+    for (const std::string& surface : mesh.surfaces)
+        if (!model.materials.count(surface))
+            fail_at(model.path, model.materials_origin,
+                    "the physical surface '" + surface + "' of " + model.mesh +
+                        " has no [materials." + surface + "] table");
+}
+
+void renumber(const Model& model, Mesh& mesh, BuildSummary& summary) {
+    summary.band_before = band_width(mesh);
+    std::vector<int> order = rcm_order(mesh);
+    for (const Boundary& b : model.boundaries) {
+        if (b.kind != BoundaryKind::Well) continue;
+        std::vector<int> screen = group_of(model, mesh, b.group, b.origin).nodes;
+        std::stable_sort(screen.begin(), screen.end(),
+                         [&](int p, int q) { return mesh.y[p] < mesh.y[q]; });
+        keep_together(screen, order);
+    }
+    apply_order(order, mesh);
+    summary.band_after = band_width(mesh);
+    summary.turned = make_counterclockwise(mesh);
+}
+
+BuiltModel tabulate_soils(const Model& model, const Mesh& mesh, const BoundaryData& bd,
+                          std::ostream& log) {
+    BuiltModel built{model, mesh, bd, {}, {}};
+    bool curves = false;
+    for (const std::string& surface : mesh.surfaces) {
+        const Soil& soil = model.soils.at(model.materials.at(surface).soil);
+        curves = curves || soil.model != SoilModel::Saturated;
+        built.soils.push_back(&soil);
+    }
+    for (std::size_t m = 0; m < mesh.surfaces.size(); ++m) {
+        const Soil& soil = *built.soils[m];
+        if ((curves || model.ICONF < 1) && soil.model == SoilModel::Saturated)
+            fail_at(model.path, soil.origin,
+                    "an unconfined model, or one whose other soils have curves, needs the "
+                    "curves of every soil: set model = \"van-genuchten\", \"brooks-corey\", "
+                    "\"haverkamp\" or \"table\"");
+        built.tables.push_back(soil_tables(soil));
+        const SoilTables& t = built.tables.back();
+        if (soil.model == SoilModel::Saturated || soil.model == SoilModel::Table) continue;
+        log << "soil " << soil.origin.key << " (material " << m + 1 << "): retention "
+            << t.retention.size() << " rows, moisture content within " << t.theta_error
+            << "; conductivity " << t.conductivity.size() << " rows, Kr within " << t.kr_error
+            << "\n";
+        if (t.theta_tolerance > soil.theta_tolerance || t.kr_tolerance > soil.kr_tolerance)
+            log << "  note: " << kMaxTableRows
+                << " rows could not meet the asked tolerances; widened to " << t.theta_tolerance
+                << " and " << t.kr_tolerance << "\n";
+    }
+    return built;
+}
+
+} // namespace
+
+BuildSummary run(const BuildRequest& request, std::ostream& log) {
+    app::refuse_clashes({{"input data file", request.output_path}},
+                        {{"model file", request.model_path}});
+    Model model = read_model(request.model_path);
+    const std::string mesh_file = mesh_path(model);
+    app::refuse_clashes({{"input data file", request.output_path}}, {{"mesh file", mesh_file}});
+
+    Mesh mesh = read_mesh(mesh_file);
+    match_materials(model, mesh);
+    BuildSummary summary;
+    summary.nodes = mesh.nodes();
+    summary.elements = static_cast<int>(mesh.elements.size());
+    for (const MeshElement& e : mesh.elements)
+        (e.count == 3 ? summary.triangles : summary.quadrangles)++;
+    log << "mesh " << mesh_file << ": " << summary.nodes << " nodes, " << summary.triangles
+        << " triangles, " << summary.quadrangles << " quadrangles\n";
+
+    renumber(model, mesh, summary);
+    log << "band width: " << summary.band_before << " in gmsh's numbering, " << summary.band_after
+        << " after reverse Cuthill-McKee\n";
+
+    const BoundaryData boundaries = apply_boundaries(model, mesh);
+    for (const Boundary& b : model.boundaries)
+        if (b.kind == BoundaryKind::Well && model.IFLOW != 1)
+            fail_at(model.path, b.origin, "a well needs flow = \"axisymmetric\"");
+    const BuiltModel built = tabulate_soils(model, mesh, boundaries, log);
+    const std::string text = input_text(built);
+
+    // Written beside the target and renamed, so that a failed write leaves an
+    // earlier file of that name as it was.
+    const std::string partial = request.output_path + ".part";
+    std::ofstream out(partial, std::ios::binary);
+    out << text;
+    out.close();
+    std::error_code renamed;
+    if (out) std::filesystem::rename(partial, request.output_path, renamed);
+    if (!out || renamed) {
+        std::filesystem::remove(partial, renamed);
+        throw app::Failure(app::kBadInput, request.output_path + ": cannot write the file");
+    }
+    log << "wrote " << request.output_path << "\n";
+    return summary;
+}
+
+} // namespace build

@@ -1,0 +1,25 @@
+#pragma once
+// The builder's steps, in order: read the model, read the mesh, renumber the
+// nodes, tabulate the soils, place the boundary conditions, write the input.
+#include <iosfwd>
+#include <string>
+
+namespace build {
+
+struct BuildRequest {
+    std::string model_path;  // MODEL.toml
+    std::string output_path; // INPUT.DAT
+};
+
+struct BuildSummary {
+    int nodes = 0, elements = 0, triangles = 0, quadrangles = 0;
+    int band_before = 0; // in gmsh's own node numbering
+    int band_after = 0;  // after reverse Cuthill-McKee
+    int turned = 0;      // elements turned counterclockwise
+};
+
+// Builds the input data file; progress and figures go to `log`. Failures
+// throw app::Failure (status 2 for every mistake in the model or the mesh).
+BuildSummary run(const BuildRequest& request, std::ostream& log);
+
+} // namespace build

@@ -1,0 +1,153 @@
+#include "builder/model_reader.hpp"
+
+#include "common/app/failure.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace build {
+
+namespace {
+
+void read_control(Section& top, Model& m) {
+    m.title = top.text("title", m.title);
+    if (m.title.size() > 80) top.fail("title", "at most 80 characters");
+    m.mesh = top.text("mesh", "");
+    if (m.mesh.empty()) top.fail("", "the key 'mesh' (the .msh or .geo file) is missing");
+    m.IFLOW = top.choice("flow", {{"horizontal", 0}, {"axisymmetric", 1}, {"vertical", 2}}, 2);
+    m.ICONF = top.choice("regime", {{"confined", 1}, {"unconfined", 0}}, 1);
+    m.KSTAGE = top.choice("analysis",
+                          {{"steady", 1},
+                           {"steady-then-transient", 0},
+                           {"transient", -1},
+                           {"transient-then-steady", -2}},
+                          1);
+    m.VELC = top.choice("velocities", {{"none", 0}, {"darcy", 1}, {"pore", 2}}, 0);
+    m.OMEGA = top.number("omega", 0);
+    m.print_times = top.numbers("print_times");
+    for (std::size_t i = 1; i < m.print_times.size(); ++i)
+        if (m.print_times[i] <= m.print_times[i - 1])
+            top.fail("print_times", "the times must increase");
+}
+
+void read_time(Section& time, Model& m) {
+    m.time = read_time_control(time, m.time);
+    m.ITMAX = time.integer("max_iterations", 0);
+    m.ITMAX0 = time.integer("max_iterations_steady", 0);
+    m.NRECUL = time.integer("restarts", 0);
+    m.ITHETA = time.choice("weighting", {{"crank-nicolson", 0}, {"implicit", 1}}, 0);
+    time.finish();
+}
+
+void read_solver(Section& solver, Model& m) {
+    m.NSOLV = solver.choice("kind", {{"band", 0}, {"pcg", 1}, {"cholesky", 2}, {"amg", 3}}, 0);
+    m.PCGTOL = solver.number("pcg_tolerance", 0);
+    m.PCGFAC = solver.integer("pcg_factor", 0);
+    // In memory unless asked otherwise: the scratch-file copies refuse models
+    // of more than 8192 nodes, which most meshed sections exceed.
+    m.INCOR = solver.boolean("in_memory", true) ? 1 : 0;
+    m.ICON = solver.boolean("quiet", false) ? 1 : 0;
+    m.IMESH = solver.boolean("mesh_check_only", false) ? 1 : 0;
+    solver.finish();
+}
+
+void read_initial(Section& initial, Model& m) {
+    int given = 0;
+    for (const auto& [key, kind] : {std::pair{"pressure_head", InitialState::PressureHead},
+                                    std::pair{"head", InitialState::Head},
+                                    std::pair{"water_table", InitialState::WaterTable}}) {
+        if (!initial.has(key)) continue;
+        if (++given > 1) initial.fail(key, "give one of pressure_head, head and water_table");
+        m.initial.kind = kind;
+        m.initial.value = initial.number(key, 0);
+    }
+    if (initial.has("head_slope")) {
+        const std::vector<double> slope = initial.numbers("head_slope");
+        if (slope.size() != 2 || m.initial.kind != InitialState::Head)
+            initial.fail("head_slope", "two numbers [d/dx, d/dy] that go with head");
+        m.initial.slope_x = slope[0];
+        m.initial.slope_y = slope[1];
+    }
+    if (initial.has("min_pressure_head"))
+        m.initial.min_pressure_head = initial.number("min_pressure_head", 0);
+    initial.finish();
+}
+
+} // namespace
+
+TimeControl read_time_control(Section& time, const TimeControl& fallback) {
+    TimeControl t;
+    t.dt = time.number("dt", fallback.dt);
+    t.dt_max = time.number("dt_max", fallback.dt_max);
+    t.growth = time.number("growth", fallback.growth);
+    t.end = time.number("end", fallback.end);
+    t.tolerance = time.number("tolerance", fallback.tolerance);
+    if (t.dt <= 0) time.fail("dt", "the time step must be positive");
+    if (t.dt_max < t.dt) time.fail("dt_max", "must not be below dt");
+    if (t.end <= 0) time.fail("end", "the final time must be positive");
+    return t;
+}
+
+Model read_model(const std::string& path) {
+    toml::table root;
+    try {
+        root = toml::parse_file(path);
+    } catch (const toml::parse_error& e) {
+        const int line = static_cast<int>(e.source().begin.line);
+        fail_at(path, {"", line}, std::string(e.description()));
+    }
+    Model m;
+    m.path = path;
+    m.model_dir = std::filesystem::path(path).parent_path().string();
+    Section top(path, root, "", 1);
+    read_control(top, m);
+    Section time = top.section("time");
+    read_time(time, m);
+    Section solver = top.section("solver");
+    read_solver(solver, m);
+    Section initial = top.section("initial");
+    read_initial(initial, m);
+    Section soils = top.section("soils");
+    read_soils(soils, m);
+    Section materials = top.section("materials");
+    m.materials_origin = materials.origin();
+    read_materials(materials, m);
+    Section boundaries = top.section("boundaries");
+    read_boundaries(boundaries, m);
+    if (top.has("transient")) {
+        if (m.KSTAGE != 0)
+            top.fail("transient", "only an analysis \"steady-then-transient\" has this block");
+        Section t = top.section("transient");
+        m.transient = read_stage_change(t, false, m.time);
+    } else if (m.KSTAGE == 0) {
+        m.transient = StageChange{}; // the transient stage keeps the steady conditions
+    }
+    if (top.has("stages")) {
+        const toml::array* list = root.get("stages")->as_array();
+        if (!list || !list->is_array_of_tables())
+            top.fail("stages", "a list of tables [[stages]] is expected");
+        top.take("stages");
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const toml::node& n = *list->get(i);
+            Section s(path, *n.as_table(), "stages[" + std::to_string(i + 1) + "]",
+                      static_cast<int>(n.source().begin.line));
+            m.stages.push_back(read_stage_change(s, true, m.time));
+        }
+        if (m.KSTAGE == 1 || m.KSTAGE == -2)
+            top.fail("stages", "further transient stages need an analysis ending in a transient");
+    }
+    // The solver stops (code 9999) when the print-out times run out before
+    // the end of a transient stage; the list serves every stage.
+    if (m.KSTAGE != 1 && !m.print_times.empty()) {
+        double last_end = m.time.end;
+        for (const StageChange& s : m.stages) last_end = std::max(last_end, s.time.end);
+        if (m.print_times.back() < last_end)
+            top.fail("print_times", "the last print-out time must reach the end of every "
+                                    "transient stage (" +
+                                        std::to_string(last_end) + ")");
+    }
+    top.finish();
+    return m;
+}
+
+} // namespace build
