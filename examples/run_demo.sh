@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the earth-dam example end to end in out/demo/: the solver (from its
-# command line), the Tecplot conversion and the CSV histories, then shows what
-# each program wrote.
+# Runs the earth-dam example end to end in out/demo/ from the three programs'
+# command lines: the solver, the Tecplot and ParaView conversions and the CSV
+# histories, then shows what each program wrote.
 # Usage: examples/run_demo.sh BUILD_DIR   (the folder holding the three programs)
 set -euo pipefail
 
@@ -27,25 +27,19 @@ mkdir -p "$demo"
 cp "$example"/* "$demo"/
 cd "$demo"
 
-# The solver runs from its command line; the converter and the extractor read
-# their answers from standard input and work in the current folder. Each
-# program's console output is kept beside the files it writes.
+# Each program's console output is kept beside the files it writes.
 run() {
-    local program="$1" answers="$2" console="$3"
-    echo "--- $program < $answers"
-    if ! "$build/$program" <"$answers" >"$console" 2>&1; then
-        echo "run_demo: $program failed; its console output is in $demo/$console" >&2
+    local console="$1"
+    shift
+    echo "--- ${*##*/}"
+    if ! "$@" >"$console" 2>&1; then
+        echo "run_demo: ${1##*/} failed; its console output is in $demo/$console" >&2
         tail -n 20 "$console" >&2
         exit 1
     fi
 }
 
-echo "--- seepage_solver DAM.DAT"
-if ! "$build/seepage_solver" DAM.DAT >solver_console.txt 2>&1; then
-    echo "run_demo: seepage_solver failed; its console output is in $demo/solver_console.txt" >&2
-    tail -n 20 solver_console.txt >&2
-    exit 1
-fi
+run solver_console.txt "$build/seepage_solver" DAM.DAT
 cat solver_console.txt
 status="$(tail -n 1 fort.110)"
 case "$status" in
@@ -55,8 +49,10 @@ NOMARL*) ;;
     exit 1
     ;;
 esac
-run result_converter tecplot_answers.txt converter_console.txt
-run history_extractor history_answers.txt history_console.txt
+run converter_console.txt "$build/result_converter" RESULTS.BIN --to tecplot -o DAM.PLT --step all
+run paraview_console.txt "$build/result_converter" RESULTS.BIN --to vtu -o dam --input DAM.DAT
+run history_console.txt "$build/history_extractor" RESULTS.BIN --select SELECT.TXT
+cat converter_console.txt paraview_console.txt history_console.txt
 
 echo
 echo "=== files in out/demo (bytes)"
@@ -84,6 +80,10 @@ echo "=== HTIME.CSV (total head at the selected nodes)"
 cat HTIME.CSV
 echo "=== QTIME.csv (discharge at the selected nodes; negative = outflow)"
 cat QTIME.csv
+
+echo
+echo "=== dam.pvd (ParaView collection: open it in ParaView)"
+cat dam.pvd
 
 echo
 echo "Outputs are in $demo"
