@@ -11,4 +11,13 @@ std::string real_field(double value, int width);
 // The value the solver will read back from real_field(value, width).
 double as_written(double value, int width = 10);
 
+// Short names for the record writers: an I field of `width` columns and an
+// F10 field.
+inline std::string I(long long value, int width) {
+    return int_field(value, width);
+}
+inline std::string F(double value) {
+    return real_field(value, 10);
+}
+
 } // namespace build

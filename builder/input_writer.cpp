@@ -8,13 +8,6 @@ namespace build {
 
 namespace {
 
-std::string I(long long v, int w) {
-    return int_field(v, w);
-}
-std::string F(double v) {
-    return real_field(v, 10);
-}
-
 // Values `per_line` to a line in fields of `width` columns; an empty list
 // still takes its one (empty) line, as the solver reads one.
 std::string int_lines(const std::vector<long long>& values, int per_line, int width) {

@@ -12,13 +12,6 @@ namespace build {
 
 namespace {
 
-std::string I(long long v, int w) {
-    return int_field(v, w);
-}
-std::string F(double v) {
-    return real_field(v, 10);
-}
-
 struct NodeChange {
     int code = 0;
     double pressure = 0, flux = 0;
