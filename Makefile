@@ -5,7 +5,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PKGS := g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev clang-format \
   libcli11-dev libsuitesparse-dev libhypre-dev mpi-default-dev libtomlplusplus-dev \
-  libgmsh-dev gmsh libboost-graph-dev python3-vtk9 python3-numpy
+  libgmsh-dev gmsh libboost-graph-dev python3-vtk9 python3-numpy ccache
+# Compilations are cached by content (ccache), with paths taken relative to the
+# checkout so that another clone of the project reuses them.
+export CCACHE_BASEDIR := $(CURDIR)
+CMAKE_FLAGS := -DCMAKE_CXX_COMPILER_LAUNCHER=$(shell command -v ccache 2>/dev/null)
 
 .PHONY: deps build test test-asan demo bench format format-check clean
 
@@ -15,25 +19,25 @@ deps:
 	  $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq $$missing; fi
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSEEPLINE_SANITIZE=ON >/dev/null
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSEEPLINE_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The demo needs the three programs only, not the tests.
 demo: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) -t seepage_solver result_converter history_extractor
 	./examples/run_demo.sh $(BUILD)
 
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSEEPLINE_BENCH=ON -DSEEPLINE_TESTS=OFF >/dev/null
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSEEPLINE_BENCH=ON -DSEEPLINE_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	for b in build-bench/bench_*; do [ -x $$b ] && $$b; done
 
