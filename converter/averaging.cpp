@@ -1,6 +1,6 @@
 #include "converter/averaging.hpp"
 
-#include "converter/mesh.hpp"
+#include "common/results/mesh_queries.hpp"
 
 #include <cmath>
 
@@ -36,8 +36,8 @@ void average_active(const results::Header& h, const results::Step& s, NodeVeloci
     reset(h, nv);
     for (int e = 1; e <= h.NUMEL; ++e) {
         const auto& k = h.KX[e];
-        if (!is_active(k)) continue;
-        const int corners = corner_count(k);
+        if (!results::is_active(k)) continue;
+        const int corners = results::corner_count(k);
         for (int c = 0; c < corners; ++c) add(nv, k[c], s.VX[e], s.VY[e]);
     }
     divide(h.NUMNP, nv);

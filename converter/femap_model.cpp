@@ -1,8 +1,8 @@
 // The model part of the FEMAP neutral file: written once before any step.
 #include "converter/femap.hpp"
 
+#include "common/results/mesh_queries.hpp"
 #include "converter/femap_blocks.hpp"
-#include "converter/mesh.hpp"
 
 #include <algorithm>
 #include <array>
@@ -98,7 +98,7 @@ void write_group_block(rec::OutChannel& out, const results::Header& h, FemapStat
     for (int k = 0; k < 6; ++k) free_lines(out, {"0,0", "0.,0.,0.", "0.,0.,0."});
     free_lines(out, {"38", "21"});
     for (int e = 1; e <= h.NUMEL; ++e) {
-        if (is_active(h.KX[e])) rec::write_free(out, {e, ",", "0,1,1,"});
+        if (results::is_active(h.KX[e])) rec::write_free(out, {e, ",", "0,1,1,"});
     }
     free_lines(out, {"-1,-1,-1,-1,", "-1", "15", "-1"});
     close_block(out);

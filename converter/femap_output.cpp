@@ -1,8 +1,8 @@
 // FEMAP output sets: one per selected step, nine vectors each.
 #include "converter/femap.hpp"
 
+#include "common/results/mesh_queries.hpp"
 #include "converter/femap_blocks.hpp"
-#include "converter/mesh.hpp"
 
 #include <cmath>
 #include <string_view>
@@ -83,7 +83,7 @@ void write_node_vectors(rec::OutChannel& out, const results::Header& h, const re
     };
     const int N = h.NUMNP;
     std::vector<double> v(N + 1, 0.0);
-    for (int i = 1; i <= N; ++i) v[i] = total_head(h, s, i);
+    for (int i = 1; i <= N; ++i) v[i] = results::total_head(h, s, i);
     write_vector(out, ISET, kInfo[0], v, N);
     write_vector(out, ISET, kInfo[1], s.P, N);
     write_vector(out, ISET, kInfo[2], s.Q, N);

@@ -1,6 +1,6 @@
 #include "converter/interp.hpp"
 
-#include "converter/mesh.hpp"
+#include "common/results/mesh_queries.hpp"
 
 #include <string>
 
@@ -80,8 +80,8 @@ void write_points(rec::OutChannel& out, const results::Header& h, const results:
         double H = 0.0;
         if (pts.IA[k] != 0) {
             const int a = pts.IA[k], b = pts.IB[k], c = pts.IC[k];
-            H = pts.WA[k] * total_head(h, s, a) + pts.WB[k] * total_head(h, s, b) +
-                pts.WC[k] * total_head(h, s, c);
+            H = pts.WA[k] * results::total_head(h, s, a) +
+                pts.WB[k] * results::total_head(h, s, b) + pts.WC[k] * results::total_head(h, s, c);
         }
         rec::write(out, kPoint, {pts.XP[k], pts.YP[k], H, H - pts.YP[k]});
     }

@@ -1,6 +1,6 @@
 #include "converter/microavs.hpp"
 
-#include "converter/mesh.hpp"
+#include "common/results/mesh_queries.hpp"
 
 #include <string>
 
@@ -44,7 +44,7 @@ void write_geometry(rec::OutChannel& out, const results::Header& h) {
     for (int i = 1; i <= h.NUMNP; ++i) rec::write(out, kNode, {i, h.X[i], h.Y[i], 0.0});
     for (int e = 1; e <= h.NUMEL; ++e) {
         const auto& k = h.KX[e];
-        if (corner_count(k) == 3)
+        if (results::corner_count(k) == 3)
             rec::write(out, kTri, {e, k[4], k[0], k[1], k[2]});
         else
             rec::write(out, kQuad, {e, k[4], k[0], k[1], k[2], k[3]});
@@ -75,7 +75,7 @@ void write_avs_step(AvsState& avs, const results::Header& h, const results::Step
     text_lines(tmp, {"5   3", "5   1   1   1   1   1", "Pressure,", "Total Head,", "Velocity X,",
                      "Velocity Y,", "Velocity,"});
     for (int i = 1; i <= h.NUMNP; ++i) {
-        const double H = total_head(h, s, i);
+        const double H = results::total_head(h, s, i);
         rec::write(tmp, kNode,
                    {i, rec::real4(s.P[i]), rec::real4(H), rec::real4(nv.VXN[i]),
                     rec::real4(nv.VYN[i]), rec::real4(speed(nv.VXN[i], nv.VYN[i]))});

@@ -1,7 +1,7 @@
 #include "converter/moisture.hpp"
 
 #include "common/app/failure.hpp"
-#include "converter/mesh.hpp"
+#include "common/results/mesh_queries.hpp"
 
 #include <limits>
 
@@ -31,7 +31,7 @@ Moisture::Moisture(const std::string& input, const results::Header& h, const std
     elements_of_.assign(static_cast<std::size_t>(c.NUMMAT) + 1, {});
     for (int e = 1; e <= h.NUMEL; ++e) {
         const int m = h.KX[e][4];
-        if (!is_active(h.KX[e])) continue;
+        if (!results::is_active(h.KX[e])) continue;
         if (m > c.NUMMAT)
             mismatch(input, results,
                      "element " + std::to_string(e) + " has material " + std::to_string(m) +
@@ -54,13 +54,13 @@ void Moisture::evaluate(const results::Header& h, const results::Step& s, NodeMo
         seep::reset_props(props_);
         for (const int e : elements_of_[m]) {
             const auto& k = h.KX[e];
-            for (int c = 0; c < corner_count(k); ++c)
+            for (int c = 0; c < results::corner_count(k); ++c)
                 seep::evaluate_node(k[c], static_cast<int>(m), mat, model_.c, state_, props_);
         }
         const double porosity = mat.POROSITY[m];
         for (const int e : elements_of_[m]) {
             const auto& k = h.KX[e];
-            for (int c = 0; c < corner_count(k); ++c) {
+            for (int c = 0; c < results::corner_count(k); ++c) {
                 const int n = k[c];
                 out.theta[n] = props_.THETA[n];
                 out.kr[n] = props_.KR[n];

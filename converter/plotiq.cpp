@@ -1,6 +1,6 @@
 #include "converter/plotiq.hpp"
 
-#include "converter/mesh.hpp"
+#include "common/results/mesh_queries.hpp"
 #include "converter/title.hpp"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ void write_block_head(rec::OutChannel& out, const results::Header& h, const resu
     int NE = 0;
     int MMAX = 0;
     for (int e = 1; e <= h.NUMEL; ++e) {
-        if (is_active(h.KX[e])) ++NE;
+        if (results::is_active(h.KX[e])) ++NE;
         MMAX = std::max(MMAX, h.KX[e][4]);
     }
     rec::write(out, kTime, {s.TIME});
@@ -32,7 +32,7 @@ void write_nodes(rec::OutChannel& out, const results::Header& h, const results::
     static const rec::Layout kNode = rec::parse_layout("I2, ',', 1PE12.4, 7(',', 1PE12.4)");
     rec::write(out, kNames, {});
     for (int i = 1; i <= h.NUMNP; ++i) {
-        const double H = total_head(h, s, i);
+        const double H = results::total_head(h, s, i);
         rec::write(out, kNode,
                    {0, h.X[i], h.Y[i], s.P[i], H, nv.VXN[i], nv.VYN[i], speed(nv.VXN[i], nv.VYN[i]),
                     s.Q[i]});
@@ -46,8 +46,8 @@ void write_elements(rec::OutChannel& out, const results::Header& h, const result
     rec::write(out, kNames, {});
     for (int e = 1; e <= h.NUMEL; ++e) {
         const auto& k = h.KX[e];
-        if (!is_active(k)) continue;
-        const int corners = corner_count(k);
+        if (!results::is_active(k)) continue;
+        const int corners = results::corner_count(k);
         double xc = 0.0;
         double yc = 0.0;
         for (int c = 0; c < corners; ++c) {

@@ -3,8 +3,8 @@
 // repeat after a stage change, places do not), and <name>.pvd listing them
 // with the run time of run_time.hpp. Inactive elements are left out; every
 // node stays a point so that point numbers are node numbers less one.
+#include "common/results/mesh_queries.hpp"
 #include "converter/averaging.hpp"
-#include "converter/mesh.hpp"
 #include "converter/moisture.hpp"
 #include "converter/run_time.hpp"
 #include "converter/target.hpp"
@@ -95,7 +95,7 @@ class VtuTarget : public Target {
         material_ = {"material", "Int32", 1, {}};
         std::int64_t end = 0;
         for (int e = 1; e <= h.NUMEL; ++e) {
-            if (!is_active(h.KX[e])) continue;
+            if (!results::is_active(h.KX[e])) continue;
             int c[4];
             const int n = cell_corners(h, h.KX[e], c);
             for (int j = 0; j < n; ++j) put_i64(connectivity_.bytes, c[j] - 1);
@@ -135,7 +135,7 @@ class VtuTarget : public Target {
         total_.bytes.clear();
         code_.bytes.clear();
         for (std::size_t i = 1; i <= points; ++i) {
-            put_f64(total_.bytes, total_head(h, s, static_cast<int>(i)));
+            put_f64(total_.bytes, results::total_head(h, s, static_cast<int>(i)));
             put_i32(code_.bytes, s.KODE[i]);
         }
         vx_.bytes.clear();

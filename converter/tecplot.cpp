@@ -1,6 +1,6 @@
 #include "converter/tecplot.hpp"
 
-#include "converter/mesh.hpp"
+#include "common/results/mesh_queries.hpp"
 #include "converter/title.hpp"
 
 namespace conv {
@@ -26,16 +26,16 @@ void write_tecplot_zone(rec::OutChannel& out, const results::Header& h, const re
                         NodeVelocity& nv) {
     static const rec::Layout kNode = rec::parse_layout("1PE12.4, 6(',', 1PE12.4)");
     static const rec::Layout kElement = rec::parse_layout("I5, 3(',', I5)");
-    write_zone_head(out, h, s, count_active(h));
+    write_zone_head(out, h, s, results::count_active(h));
     average_active(h, s, nv);
     for (int i = 1; i <= h.NUMNP; ++i) {
-        const double H = total_head(h, s, i);
+        const double H = results::total_head(h, s, i);
         rec::write(out, kNode,
                    {h.X[i], h.Y[i], s.P[i], H, nv.VXN[i], nv.VYN[i], speed(nv.VXN[i], nv.VYN[i])});
     }
     for (int e = 1; e <= h.NUMEL; ++e) {
         const auto& k = h.KX[e];
-        if (is_active(k)) rec::write(out, kElement, {k[0], k[1], k[2], k[3]});
+        if (results::is_active(k)) rec::write(out, kElement, {k[0], k[1], k[2], k[3]});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "history/histories.hpp"
 
+#include "common/results/mesh_queries.hpp"
+
 namespace history {
 
 namespace {
@@ -19,7 +21,7 @@ std::vector<double> column_values(const std::vector<int>& list, Value value) {
 void keep_step(Histories& h, const results::Header& model, const Selection& sel,
                const results::Step& s) {
     h.TIME.push_back(s.TIME);
-    h.H.push_back(column_values(sel.IH, [&](int n) { return s.P[n] + model.Y[n]; }));
+    h.H.push_back(column_values(sel.IH, [&](int n) { return results::total_head(model, s, n); }));
     h.PH.push_back(column_values(sel.IP, [&](int n) { return s.P[n]; }));
     h.Q.push_back(column_values(sel.IQ, [&](int n) { return s.Q[n]; }));
     std::vector<double> v(2 * sel.IV.size(), 0.0);

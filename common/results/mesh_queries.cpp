@@ -1,6 +1,6 @@
-#include "converter/mesh.hpp"
+#include "common/results/mesh_queries.hpp"
 
-namespace conv {
+namespace results {
 
 int count_active(const results::Header& h) {
     int NE = 0;
@@ -9,4 +9,4 @@ int count_active(const results::Header& h) {
     return NE;
 }
 
-} // namespace conv
+} // namespace results
