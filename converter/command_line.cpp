@@ -1,5 +1,7 @@
 #include "converter/command_line.hpp"
 
+#include "common/app/command_line.hpp"
+
 #include "common/app/exit_status.hpp"
 #include "common/app/failure.hpp"
 #include "converter/driver.hpp"
@@ -34,24 +36,20 @@ struct Arguments {
     bool yes = false;
 };
 
-void define(CLI::App& app, Arguments& a) {
-    app.add_option("RESULTS", a.results, "results file written by seepage_solver")->required();
-    app.add_option("--to", a.to, "target: " + target_names())->required();
-    app.add_option("-o,--output", a.output,
+void define(CLI::App& cli, Arguments& a) {
+    cli.add_option("RESULTS", a.results, "results file written by seepage_solver")->required();
+    cli.add_option("--to", a.to, "target: " + target_names())->required();
+    cli.add_option("-o,--output", a.output,
                    "output file (default: the results file's name with the target's ending)");
-    app.add_option("--step", a.step, "steps to convert: all, last, or N[,N...]");
-    app.add_option("--heads", a.heads, "restart data: pressure or total heads")
+    cli.add_option("--step", a.step, "steps to convert: all, last, or N[,N...]");
+    cli.add_option("--heads", a.heads, "restart data: pressure or total heads")
         ->check(CLI::IsMember({"pressure", "total"}));
-    app.add_option("--points", a.points, "point file (required by --to points)");
-    app.add_option("--input", a.input,
+    cli.add_option("--points", a.points, "point file (required by --to points)");
+    cli.add_option("--input", a.input,
                    "input data file of the run: adds moisture fields (--to vtu only)");
-    app.add_flag("--yes", a.yes, "accepted for scripts; the model is never confirmed here");
-    app.set_version_flag("--version", kVersion);
-    app.footer(kExample);
-}
-
-[[noreturn]] void usage(const std::string& what) {
-    throw app::Failure(app::kBadInput, what + "; run with --help for more");
+    cli.add_flag("--yes", a.yes, "accepted for scripts; the model is never confirmed here");
+    cli.set_version_flag("--version", kVersion);
+    cli.footer(kExample);
 }
 
 std::string default_output(const std::string& results, const TargetKind& t) {
@@ -63,41 +61,31 @@ Options options_of(const Arguments& a) {
     Options opt;
     opt.results = a.results;
     opt.target = target_by_name(a.to);
-    if (!opt.target) usage("--to: '" + a.to + "' is not one of " + target_names());
+    if (!opt.target) app::usage_error("--to: '" + a.to + "' is not one of " + target_names());
     opt.output = a.output.empty() ? default_output(a.results, *opt.target) : a.output;
     try {
         opt.steps = parse_step_choice(a.step);
     } catch (const app::Failure& f) {
-        usage(f.what());
+        app::usage_error(f.what());
     }
     opt.IHEAD = a.heads == "total" ? 1 : 0;
     opt.points = a.points;
     if ((opt.target->questions & kPointFile) && a.points.empty())
-        usage("--to " + a.to + " needs --points FILE");
+        app::usage_error("--to " + a.to + " needs --points FILE");
     opt.input_data = a.input;
     if (!a.input.empty() && !(opt.target->questions & kInputData))
-        usage("--input is used by --to vtu only");
+        app::usage_error("--input is used by --to vtu only");
     return opt;
 }
 
 } // namespace
 
 int run_command_line(int argc, char** argv) {
-    CLI::App app("Turns a results file of seepage_solver into the input of a post-processor.",
+    CLI::App cli("Turns a results file of seepage_solver into the input of a post-processor.",
                  kProgram);
     Arguments a;
-    define(app, a);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        return app::kDone;
-    } catch (const CLI::CallForVersion&) {
-        std::printf("%s\n", kVersion);
-        return app::kDone;
-    } catch (const CLI::ParseError& e) {
-        usage(e.what());
-    }
+    define(cli, a);
+    if (!app::parse_arguments(cli, argc, argv)) return app::kDone;
     const Options opt = options_of(a);
     Model m = open_model(opt.results);
     const int converted = convert(m, opt);

@@ -1,5 +1,7 @@
 #include "history/command_line.hpp"
 
+#include "common/app/command_line.hpp"
+
 #include "common/app/exit_status.hpp"
 #include "common/app/failure.hpp"
 
@@ -49,17 +51,11 @@ struct Usage : CLI::Formatter {
     }
 };
 
-[[noreturn]] void usage_error(const std::string& what) {
-    throw app::Failure(app::kBadInput, what + "; run with --help for more");
-}
+using app::usage_error;
 
 // Checked after parsing, so that a mistyped option is named as such rather
 // than reported as a missing argument.
-void check_arguments(const CLI::App& cli, const Options& o) {
-    const std::vector<std::string> extra = cli.remaining();
-    if (!extra.empty())
-        usage_error((extra[0].starts_with("-") ? "unknown option " : "unexpected argument ") +
-                    extra[0]);
+void check_arguments(const Options& o) {
     if (o.results.empty()) usage_error("the results file (RESULTS) is missing");
     if (o.selection.empty()) usage_error("--select FILE is missing");
 }
@@ -70,7 +66,6 @@ std::optional<Options> parse_command_line(int argc, const char* const* argv) {
     CLI::App cli(kAbout, "history_extractor");
     cli.formatter(std::make_shared<Usage>());
     cli.footer(kExample);
-    cli.allow_extras();
     cli.set_version_flag("--version", "history_extractor " SEEPLINE_VERSION);
     Options o;
     o.summary = true;
@@ -83,16 +78,9 @@ std::optional<Options> parse_command_line(int argc, const char* const* argv) {
     cli.add_option("--dir", o.dir, "folder of the CSV files (default: the folder of RESULTS)")
         ->type_name("DIR")
         ->check(existing_folder);
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::Success& answered) {
-        // --help or --version: printed, and the job is done.
-        cli.exit(answered, std::cout, std::cerr);
-        return std::nullopt;
-    } catch (const CLI::ParseError& e) {
-        usage_error(e.what());
-    }
-    check_arguments(cli, o);
+    // --help or --version: printed, and the job is done.
+    if (!app::parse_arguments(cli, argc, argv)) return std::nullopt;
+    check_arguments(o);
     if (o.dir.empty()) o.dir = std::filesystem::path(o.results).parent_path().string();
     return o;
 }

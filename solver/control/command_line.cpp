@@ -1,5 +1,7 @@
 #include "solver/control/command_line.hpp"
 
+#include "common/app/command_line.hpp"
+
 #include "common/app/failure.hpp"
 #include "solver/control/solver_names.hpp"
 
@@ -55,31 +57,29 @@ struct Typed {
     bool check = false, quiet = false, verbose = false, progress = false;
 };
 
-void add_options(CLI::App& app, Typed& t) {
-    app.add_option("INPUT", t.input, "input data file")->required();
-    app.add_option("-o,--output", t.listing, "listing (output list file)")->type_name("LISTING");
-    app.add_option("--work", t.work, "file list (default: WORK.LST beside INPUT)")
+void add_options(CLI::App& cli, Typed& t) {
+    cli.add_option("INPUT", t.input, "input data file")->required();
+    cli.add_option("-o,--output", t.listing, "listing (output list file)")->type_name("LISTING");
+    cli.add_option("--work", t.work, "file list (default: WORK.LST beside INPUT)")
         ->type_name("FILE");
-    app.add_option("--results", t.results, "results file, instead of the file list's line 4")
+    cli.add_option("--results", t.results, "results file, instead of the file list's line 4")
         ->type_name("FILE");
-    app.add_option("--dir", t.dir, "folder for every output (default: the folder of INPUT)")
+    cli.add_option("--dir", t.dir, "folder for every output (default: the folder of INPUT)")
         ->type_name("DIR");
-    app.add_flag("--check", t.check,
+    cli.add_flag("--check", t.check,
                  "read and check the whole input, print a summary, write "
                  "nothing");
-    CLI::Option* quiet = app.add_flag("-q,--quiet", t.quiet, "print errors only");
-    app.add_flag("-v,--verbose", t.verbose, "also print the dialogue's console lines")
+    CLI::Option* quiet = cli.add_flag("-q,--quiet", t.quiet, "print errors only");
+    cli.add_flag("-v,--verbose", t.verbose, "also print the dialogue's console lines")
         ->excludes(quiet);
-    app.add_flag("--progress", t.progress, "one live progress line on a terminal");
-    app.add_option("--solver", t.solver, "linear solver, instead of NSOLV of the input")
+    cli.add_flag("--progress", t.progress, "one live progress line on a terminal");
+    cli.add_option("--solver", t.solver, "linear solver, instead of NSOLV of the input")
         ->type_name(solver_list());
-    app.add_option("--storage", t.storage, "form of the storage check")
+    cli.add_option("--storage", t.storage, "form of the storage check")
         ->type_name("capacity|conservative");
 }
 
-[[noreturn]] void usage_error(const std::string& what) {
-    throw app::Failure(app::kBadInput, what + "; run with --help for more");
-}
+using app::usage_error;
 
 void take_choices(const Typed& t, RunOptions& o) {
     if (!t.solver.empty()) {
@@ -133,19 +133,12 @@ void enter_output_folder(RunOptions& o, const std::string& dir) {
 }
 
 std::optional<RunOptions> parse_command_line(int argc, const char* const* argv) {
-    CLI::App app{"Two-dimensional finite-element seepage analysis of INPUT.", "seepage_solver"};
-    app.set_version_flag("--version", std::string("seepage_solver ") + SEEPLINE_VERSION);
-    app.footer(kFooter);
+    CLI::App cli{"Two-dimensional finite-element seepage analysis of INPUT.", "seepage_solver"};
+    cli.set_version_flag("--version", std::string("seepage_solver ") + SEEPLINE_VERSION);
+    cli.footer(kFooter);
     Typed t;
-    add_options(app, t);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::Success& e) {
-        app.exit(e, std::cout, std::cerr);
-        return std::nullopt;
-    } catch (const CLI::ParseError& e) {
-        usage_error(e.what());
-    }
+    add_options(cli, t);
+    if (!app::parse_arguments(cli, argc, argv)) return std::nullopt;
     return to_options(t);
 }
 
