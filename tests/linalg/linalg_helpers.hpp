@@ -97,4 +97,26 @@ inline std::vector<double> dense_solve(std::vector<std::vector<double>> a, std::
     return x;
 }
 
+// Both channels of a solve (units 20 and 8), captured in files.
+struct CapturedChannels {
+    std::filesystem::path dir;
+    rec::OutChannel u20, u8;
+    explicit CapturedChannels(const std::string& name)
+        : dir(scratch_dir(name)), u20(rec::open_out(20, (dir / "u20").string())),
+          u8(rec::open_out(8, (dir / "u8").string())) {}
+    std::string text20() {
+        rec::flush(u20);
+        return slurp(dir / "u20");
+    }
+    std::string text8() {
+        rec::flush(u8);
+        return slurp(dir / "u8");
+    }
+};
+
+// Unit squares split along the 1-3 diagonal into two linear triangles:
+// corners 2 and 4 are not coupled, as in the compressed rows.
+inline constexpr double kSquare[4][4] = {
+    {1.0, -0.5, 0.0, -0.5}, {-0.5, 1.0, -0.5, 0.0}, {0.0, -0.5, 1.0, -0.5}, {-0.5, 0.0, -0.5, 1.0}};
+
 } // namespace linalg_test

@@ -12,27 +12,8 @@ using seep::EquationStore;
 
 namespace {
 
-// Both channels of a solve, captured in files.
-struct Channels {
-    std::filesystem::path dir;
-    rec::OutChannel u20, u8;
-    explicit Channels(const std::string& name)
-        : dir(linalg_test::scratch_dir(name)), u20(rec::open_out(20, (dir / "u20").string())),
-          u8(rec::open_out(8, (dir / "u8").string())) {}
-    std::string text20() {
-        rec::flush(u20);
-        return linalg_test::slurp(dir / "u20");
-    }
-    std::string text8() {
-        rec::flush(u8);
-        return linalg_test::slurp(dir / "u8");
-    }
-};
-
-// Unit squares split along the 1-3 diagonal into two linear triangles:
-// corners 2 and 4 are not coupled, as in the compressed rows.
-const double kSquare[4][4] = {
-    {1.0, -0.5, 0.0, -0.5}, {-0.5, 1.0, -0.5, 0.0}, {0.0, -0.5, 1.0, -0.5}, {-0.5, 0.0, -0.5, 1.0}};
+using Channels = linalg_test::CapturedChannels;
+using linalg_test::kSquare;
 
 void assemble(EquationStore& s, const seep::Mesh& m) {
     seep::zero_system(s);

@@ -18,25 +18,8 @@ using seep::StoreKind;
 
 namespace {
 
-struct Captured {
-    std::filesystem::path dir;
-    rec::OutChannel u20, u8;
-    explicit Captured(const std::string& name)
-        : dir(linalg_test::scratch_dir(name)), u20(rec::open_out(20, (dir / "u20").string())),
-          u8(rec::open_out(8, (dir / "u8").string())) {}
-    std::string text20() {
-        rec::flush(u20);
-        return linalg_test::slurp(dir / "u20");
-    }
-    std::string text8() {
-        rec::flush(u8);
-        return linalg_test::slurp(dir / "u8");
-    }
-};
-
-// Unit squares split along the 1-3 diagonal into two linear triangles.
-const double kSquare[4][4] = {
-    {1.0, -0.5, 0.0, -0.5}, {-0.5, 1.0, -0.5, 0.0}, {0.0, -0.5, 1.0, -0.5}, {-0.5, 0.0, -0.5, 1.0}};
+using Captured = linalg_test::CapturedChannels;
+using linalg_test::kSquare;
 
 // The store the entry's solver works on, for mesh m, with K assembled.
 EquationStore store_for(const SolverEntry& e, const seep::Mesh& m, const std::string& name) {
