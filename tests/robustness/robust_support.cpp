@@ -63,7 +63,7 @@ std::string disorder(const Outcome& o) {
     if (o.status == 126 || o.status == 127) return "the program could not be started";
     for (const char* mark : {"Sanitizer", "runtime error:", "terminate called"})
         if (o.err.find(mark) != std::string::npos)
-            return std::string("the error stream holds \"") + mark + "\"";
+            return std::string("the error stream holds \"") + mark + "\": " + o.err.substr(0, 2000);
     return {};
 }
 
