@@ -35,10 +35,11 @@ WorkList read_work_list(const std::string& path) {
     list.results = read_listed_name(in, 3);
     for (int line = 5; line <= 11; ++line)
         if (!rec::read_line(in)) return list;
-    for (long long& size : list.pool) {
+    for (std::size_t k = 0; k < list.pool.size(); ++k) {
         auto v = rec::read_free_or_eof(in, "I");
         if (!v) return list;
-        size = v->l(0);
+        list.pool[k] = v->l(0);
+        list.pool_line[k] = in.line_no;
     }
     return list;
 }

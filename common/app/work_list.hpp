@@ -12,6 +12,7 @@ struct WorkList {
     std::array<std::string, 3> scratch;     // lines 1-3
     std::string results;                    // line 4
     std::array<long long, 3> pool{0, 0, 0}; // lines 12-14, 0 where absent
+    std::array<long, 3> pool_line{0, 0, 0}; // the line each was read from; 0 where absent
 };
 
 // Reads the list; a missing file or a missing or blank line 1-4 is refused

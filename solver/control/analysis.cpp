@@ -16,6 +16,7 @@
 #include "solver/input/stage_change.hpp"
 #include "solver/physics/switching.hpp"
 #include "solver/results/discharges.hpp"
+#include "solver/results/finite_results.hpp"
 #include "solver/results/velocities.hpp"
 
 namespace seep {
@@ -98,11 +99,19 @@ SummaryExtras summary_extras(const Model& m) {
     return x;
 }
 
+// A result beyond the largest real stops the run before anything shows it.
+void require_finite(const std::string& overflow, const RunState& rs) {
+    if (overflow.empty()) return;
+    throw AnalysisError(overflow_message(overflow, rs.ISTEP, rs.TIME));
+}
+
 void print_step(Channels& ch, const Model& m, Work& w, RunState& rs) {
+    compute_velocities(m.mesh, m.mat, m.c, m.st.P, w.VX, w.VY);
+    require_finite(non_finite_nodal(m.st.P, m.st.Q), rs);
+    require_finite(non_finite_velocity(w.VX, w.VY), rs);
     write_printing(ch);
     print_nodal_table(ch.u8, m.c.NUMNP, m.c.IFLOW, m.st.P, m.mesh.Y, m.st.Q);
     print_flux_table(ch.u8, m.c.NUMNP, m.st.Q);
-    compute_velocities(m.mesh, m.mat, m.c, m.st.P, w.VX, w.VY);
     print_velocities(ch.u8, m.c, m.mesh, w.VX, w.VY, rs.TIME, rs.ISTEP);
     write_postout(ch, rs.ISTEP, rs.TIME, cpu_seconds() - rs.cpu_start);
     write_results_step(ch, m, w, rs);
@@ -202,6 +211,8 @@ Next run_step(Channels& ch, Model& m, Work& w, RunState& rs) {
         if (end == IterationEnd::Converged) {
             if (rs.ISTEP > 0) {
                 add_inflow(m, rs);
+                require_finite(non_finite_nodal(m.st.P, m.st.Q), rs);
+                require_finite(non_finite_inflow(rs.CUMQ), rs);
                 write_step_summary(ch, rs, summary_extras(m));
                 record_balance(ch, m, w, {rs.ISTEP, rs.TIME, rs.DT});
             }
@@ -215,6 +226,7 @@ Next run_step(Channels& ch, Model& m, Work& w, RunState& rs) {
             rs.RECUL += 1;
             continue;
         }
+        require_finite(non_finite_nodal(m.st.P, m.st.Q), rs);
         write_step_summary(ch, rs, summary_extras(m));
         record_balance(ch, m, w, {rs.ISTEP, rs.TIME + rs.DT, 2 * rs.DT}); // DT is already halved
         break;

@@ -4,14 +4,17 @@
 
 #include "common/app/failure.hpp"
 #include "solver/control/solver_names.hpp"
+#include "solver/input/value_ranges.hpp"
 
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace seep {
 namespace {
@@ -54,6 +57,7 @@ std::string listing_name(const fs::path& input) {
 
 struct Typed {
     std::string input, listing, work, results, dir, solver, storage;
+    std::vector<long long> pools;
     bool check = false, quiet = false, verbose = false, progress = false;
 };
 
@@ -77,9 +81,28 @@ void add_options(CLI::App& cli, Typed& t) {
         ->type_name(solver_list());
     cli.add_option("--storage", t.storage, "form of the storage check")
         ->type_name("capacity|conservative");
+    cli.add_option("--pools", t.pools,
+                   "sizes of the band solver's three work pools in words, instead of lines 12-14 "
+                   "of the file list (0: the default)")
+        ->type_name("POOLR,POOLD,POOLI")
+        ->delimiter(',')
+        ->expected(3);
 }
 
 using app::usage_error;
+
+std::array<long long, 3> pool_sizes(const std::vector<long long>& typed) {
+    static const char* const kNames[3] = {"POOLR", "POOLD", "POOLI"};
+    std::array<long long, 3> sizes{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const ValueRange& r = value_range(kNames[k]);
+        if (!in_range(r, static_cast<double>(typed.at(k))))
+            usage_error("--pools: " + std::string(kNames[k]) + " = " + std::to_string(typed[k]) +
+                        " is outside its allowed range: " + r.allowed);
+        sizes[k] = typed[k];
+    }
+    return sizes;
+}
 
 void take_choices(const Typed& t, RunOptions& o) {
     if (!t.solver.empty()) {
@@ -92,6 +115,7 @@ void take_choices(const Typed& t, RunOptions& o) {
         if (!form) usage_error("--storage: '" + t.storage + "' is not capacity or conservative");
         o.storage_form = *form;
     }
+    if (!t.pools.empty()) o.pools = pool_sizes(t.pools);
     o.check_only = t.check;
     o.dialogue_console = t.verbose;
     o.report = t.quiet ? Report::None : t.progress ? Report::Progress : Report::Lines;

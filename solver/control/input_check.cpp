@@ -5,6 +5,7 @@
 #include "solver/control/solver_names.hpp"
 #include "solver/input/mesh_check.hpp"
 #include "solver/input/stage_change.hpp"
+#include "solver/linalg/solver_table.hpp"
 
 #include <string>
 
@@ -40,6 +41,23 @@ double megabytes(const Storage& s) {
     return (8.0 * static_cast<double>(s.BS + s.BD) + 4.0 * static_cast<double>(s.IB)) / 1.0e6;
 }
 
+void print_need(std::FILE* out, const char* who, const Storage& need, const PoolOrigin& pools) {
+    std::fprintf(out, "pools      %s needs POOLR %lld, POOLD %lld, POOLI %lld words\n", who,
+                 need.BS, need.BD, need.IB);
+    const std::string shortage = pool_shortage(need, pools.size);
+    if (shortage.empty()) return;
+    std::fprintf(out, "           short: %s; %s\n", shortage.c_str(),
+                 pool_advice(need, pools).c_str());
+}
+
+void print_pools(std::FILE* out, const Model& m, const Storage& needed, const PoolOrigin& pools) {
+    print_need(out, "the band solver", band_solver_needs(m.c, m.mesh), pools);
+    const SolverEntry& solver = solver_entry(m.c.NSOLV);
+    if (solver.pooled && solver.store != StoreKind::Band)
+        print_need(out, (std::string("the ") + solver.name + " solver").c_str(), needed, pools);
+    std::fprintf(out, "           the %s solvers need no pools\n", unpooled_solvers().c_str());
+}
+
 } // namespace
 
 CheckedModel check_rest_of_input(Channels& ch, Model& m, RunState& rs) {
@@ -64,7 +82,7 @@ CheckedModel check_rest_of_input(Channels& ch, Model& m, RunState& rs) {
 }
 
 void print_check_summary(std::FILE* out, const Model& m, const Work& w, const Storage& needed,
-                         const CheckedModel& checked) {
+                         const CheckedModel& checked, const PoolOrigin& pools) {
     const Controls& c = m.c;
     const std::string title = c.TITLE.substr(0, c.TITLE.find_last_not_of(' ') + 1);
     std::fprintf(out, "title      %s\n", title.c_str());
@@ -82,7 +100,9 @@ void print_check_summary(std::FILE* out, const Model& m, const Work& w, const St
     std::fprintf(out,
                  "storage    BS %lld, BD %lld real words, IB %lld integer words (%.1f MB); "
                  "pools %lld, %lld, %lld\n",
-                 needed.BS, needed.BD, needed.IB, megabytes(needed), c.POOLR, c.POOLD, c.POOLI);
+                 needed.BS, needed.BD, needed.IB, megabytes(needed), pools.size[0], pools.size[1],
+                 pools.size[2]);
+    print_pools(out, m, needed, pools);
     std::fprintf(out, "stages     %d (%d stage-change block%s)\n", 1 + checked.stage_changes,
                  checked.stage_changes, checked.stage_changes == 1 ? "" : "s");
     if (c.NT == 0) std::fprintf(out, "print-out  no times: the first step of each stage only");

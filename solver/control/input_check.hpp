@@ -17,7 +17,11 @@ struct CheckedModel {
 // Sets rs.end as run_analysis would on a node-record or mesh error.
 CheckedModel check_rest_of_input(Channels& ch, Model& m, RunState& rs);
 
+// The storage lines give what the band solver's three pools must hold (the
+// largest requirement of its stages) and, for another pooled solver, what
+// this run's solver needs, with the advice for a short pool: a check reports
+// the pools instead of refusing them.
 void print_check_summary(std::FILE* out, const Model& m, const Work& w, const Storage& needed,
-                         const CheckedModel& checked);
+                         const CheckedModel& checked, const PoolOrigin& pools);
 
 } // namespace seep

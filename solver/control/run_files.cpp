@@ -40,6 +40,7 @@ void take_list(const RunOptions& o, PrivateFolder& folder, RunFiles& f) {
     f.scratch = list.scratch;
     f.results = list.results;
     f.pool = list.pool;
+    f.pool_line = list.pool_line;
 }
 
 } // namespace

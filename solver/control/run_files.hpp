@@ -21,6 +21,7 @@ struct RunFiles {
     std::string results;                    // unit 10
     std::string balance;                    // the water-balance file; empty: none (--check)
     std::array<long long, 3> pool{0, 0, 0}; // requested POOLR, POOLD, POOLI; 0 where absent
+    std::array<long, 3> pool_line{0, 0, 0}; // their lines in the file list; 0 where absent
 };
 
 // A folder of the run's own under the system's temporary folder, removed

@@ -1,6 +1,7 @@
 #pragma once
 // What one seepage_solver run is asked to do. The dialogue and the command
 // line each fill this struct; everything after it is the same run.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,7 @@ struct RunOptions {
     Report report = Report::None;    // the command line's console report
     std::optional<int> solver;       // NSOLV chosen on the command line
     std::optional<int> storage_form; // chosen on the command line: 0 capacity, 1 conservative
+    std::optional<std::array<long long, 3>> pools; // --pools POOLR,POOLD,POOLI, over the list's
 };
 
 } // namespace seep

@@ -18,7 +18,9 @@
 #include "solver/linalg/saved_copies.hpp"
 #include "solver/linalg/solver_table.hpp"
 
+#include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -38,25 +40,22 @@ struct Run {
     RunState rs;
     ConsoleReport report;
     Storage needed; // the last storage requirement reported
+    PoolOrigin pools;
 
     explicit Run(const RunOptions& options) : o(options), report(options.report, stdout) {}
 };
+
+constexpr long long kUnboundedPool = std::numeric_limits<long long>::max();
 
 std::string words(long long n) {
     return std::to_string(n) + " words";
 }
 
-// The first pool a requirement exceeds, in words and what to do about it.
-std::string pool_fault(const Controls& c, const Storage& s) {
-    const char* fix = "; raise it on lines 12-14 of the file list (POOLR, POOLD, POOLI)";
-    if (s.BS > c.POOLR)
-        return "storage refused (MEMORY OVER): the model needs BS = " + words(s.BS) +
-               " of POOLR, which holds " + words(c.POOLR) + fix;
-    if (s.BD > c.POOLD)
-        return "storage refused (MEMORY OVER): the equations need BD = " + words(s.BD) +
-               " of POOLD, which holds " + words(c.POOLD) + fix;
-    return "storage refused (MEMORY OVER): the integers need IB = " + words(s.IB) +
-           " of POOLI, which holds " + words(c.POOLI) + fix;
+// Every pool a requirement exceeds, in words, and what to do about it.
+std::string pool_fault(const Run& r, const Storage& s) {
+    return "storage refused (MEMORY OVER): " + pool_shortage(s, r.pools.size) + "; " +
+           pool_advice(s, r.pools) + "; the " + unpooled_solvers() +
+           " solvers need no pools, and --check prints what every stage of the band solver needs";
 }
 
 long long storage_bytes(const Storage& s) {
@@ -64,11 +63,11 @@ long long storage_bytes(const Storage& s) {
 }
 
 // The storage report and its check; a refused check ends the run.
-void check_storage(Channels& ch, const Controls& c, const Storage& s) {
-    report_storage(ch, s);
-    if (!exceeds_pools(c, s)) return;
-    write_memory_over(ch);
-    throw app::Failure(app::kNoStorage, pool_fault(c, s));
+void check_storage(Run& r, const Storage& s) {
+    report_storage(r.ch, s);
+    if (!exceeds_pools(r.m.c, s)) return;
+    write_memory_over(r.ch);
+    throw app::Failure(app::kNoStorage, pool_fault(r, s));
 }
 
 void write_nsolv(Channels& ch, int NSOLV) {
@@ -79,14 +78,17 @@ void write_nsolv(Channels& ch, int NSOLV) {
 // band itself is allocated only once the final storage check has passed, as a
 // corner number far beyond NUMNP makes the width absurd), or the compressed
 // rows with the address database.
-void size_equations(Channels& ch, const Model& m, const Storage& second, Work& w) {
+void size_equations(Run& r, const Storage& second) {
+    Channels& ch = r.ch;
+    const Model& m = r.m;
+    Work& w = r.w;
     EquationStore& eq = w.eq;
     if (solver_entry(m.c.NSOLV).store == StoreKind::Band) {
         eq.NWK = band_words(m.mesh.NUMNP, m.mesh.MBAND);
         return;
     }
     const long long NWK = count_rows(eq, m.mesh, m.c.IPCGDB, w.db, ch.con);
-    check_storage(ch, m.c, column_storage(second, NWK));
+    check_storage(r, column_storage(second, NWK));
     fill_columns(eq, m.mesh, m.c.IPCGDB, w.db, ch.con);
 }
 
@@ -108,7 +110,9 @@ void allocate_band(Run& r) {
 void open_run(Run& r) {
     if (!r.o.check_only) clear_status_files(r.o);
     r.files = settle_files(r.o, r.folder);
-    size_pools(r.files.pool, r.m.c);
+    r.pools = size_pools(r.files, r.o, r.m.c);
+    // A check reports what the pools must hold instead of refusing.
+    if (r.o.check_only) r.m.c.POOLR = r.m.c.POOLD = r.m.c.POOLI = kUnboundedPool;
     r.w.copies = open_saved_copies(r.files.scratch[0], r.files.scratch[1], r.files.scratch[2], 0);
     open_channels(r.files, r.ch);
 }
@@ -131,25 +135,26 @@ void read_controls(Run& r) {
     read_table_sizes(r.ch.u5, c);
     r.report.header(r.o, c);
     r.needed = first_storage(c);
-    check_storage(r.ch, c, r.needed);
+    check_storage(r, r.needed);
 }
 
 // Element records, the equation store and the final storage report; a
 // refused final check still closes the listing with the termination banner.
 void set_up_equations(Run& r) {
     Controls& c = r.m.c;
-    read_elements(r.ch.u5, c, r.m.mesh, r.ch.u20, r.ch.u8);
+    for (const std::string& note : read_elements(r.ch.u5, c, r.m.mesh, r.ch.u20, r.ch.u8))
+        std::fprintf(stderr, "seepage_solver: warning: %s\n", note.c_str());
     write_nsolv(r.ch, c.NSOLV);
     const Storage second = second_storage(c, r.needed);
     r.needed = second;
-    check_storage(r.ch, c, second);
-    size_equations(r.ch, r.m, second, r.w);
+    check_storage(r, second);
+    size_equations(r, second);
     r.needed = final_storage(c, second, r.w.eq.NWK);
     report_storage(r.ch, r.needed);
     if (exceeds_pools(c, r.needed)) {
         write_memory_over(r.ch);
         write_normal_termination(r.ch);
-        throw app::Failure(app::kNoStorage, pool_fault(c, r.needed));
+        throw app::Failure(app::kNoStorage, pool_fault(r, r.needed));
     }
     if (solver_entry(c.NSOLV).store == StoreKind::Band && !r.o.check_only) allocate_band(r);
     write_pool_layout(r.ch, c, r.w.eq.NWK);
@@ -188,7 +193,7 @@ int check_input(Run& r) {
     const CheckedModel checked = check_rest_of_input(r.ch, r.m, r.rs);
     const Outcome out = analysis_outcome(r.m, r.rs);
     if (out.status != 0) throw app::Failure(out.status, out.message);
-    if (!r.report.silent()) print_check_summary(stdout, r.m, r.w, r.needed, checked);
+    if (!r.report.silent()) print_check_summary(stdout, r.m, r.w, r.needed, checked, r.pools);
     return 0;
 }
 

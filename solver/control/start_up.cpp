@@ -2,6 +2,7 @@
 
 #include "common/app/failure.hpp"
 #include "common/app/work_list.hpp"
+#include "solver/input/value_ranges.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -52,10 +53,25 @@ void ask_file_names(rec::OutChannel& con, rec::InFile& answers, std::string& inp
     output = read_name(answers, "output file name");
 }
 
-void size_pools(const std::array<long long, 3>& pool, Controls& c) {
+PoolOrigin size_pools(const RunFiles& f, const RunOptions& o, Controls& c) {
+    static const char* const kNames[3] = {"POOLR", "POOLD", "POOLI"};
+    PoolOrigin origin;
+    origin.work_list = o.work_list;
+    origin.line = f.pool_line;
+    origin.option = o.pools.has_value();
+    for (int k = 0; k < 3; ++k) {
+        const ValueRange& r = value_range(kNames[k]);
+        if (!o.pools && !in_range(r, static_cast<double>(f.pool[k])))
+            throw rec::InputError(o.work_list + " line " + std::to_string(f.pool_line[k]) + ": " +
+                                  kNames[k] + " = " + std::to_string(f.pool[k]) +
+                                  " is outside its allowed range: " + r.allowed);
+    }
+    const std::array<long long, 3>& pool = o.pools ? *o.pools : f.pool;
     c.POOLR = std::max(pool[0], 1500000LL);
     c.POOLD = std::max(pool[1], 2500000LL);
     c.POOLI = std::max(pool[2], 1500000LL);
+    origin.size = {c.POOLR, c.POOLD, c.POOLI};
+    return origin;
 }
 
 void open_channels(const RunFiles& f, Channels& ch) {

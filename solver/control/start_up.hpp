@@ -3,6 +3,7 @@
 // pool sizes, and the channels.
 #include "solver/control/channels.hpp"
 #include "solver/control/run_files.hpp"
+#include "solver/control/storage.hpp"
 #include "solver/input/controls.hpp"
 
 #include <array>
@@ -15,8 +16,10 @@ void write_banner(rec::OutChannel& con);
 // each taken whole.
 void ask_file_names(rec::OutChannel& con, rec::InFile& answers, std::string& input,
                     std::string& output);
-// A pool is the larger of its default and the size asked for (0: not asked).
-void size_pools(const std::array<long long, 3>& pool, Controls& c);
+// A pool is the larger of its default and the size asked for (0: not asked):
+// by --pools, else by lines 12-14 of the file list, where a negative size is
+// refused with its line. Returns where the sizes came from.
+PoolOrigin size_pools(const RunFiles& f, const RunOptions& o, Controls& c);
 // Opens units 5, 8, 10 and 22, in this order (the scratch files are opened
 // before); a RunFiles without a listing gets sinks for 8, 22, 56 and 110.
 void open_channels(const RunFiles& f, Channels& ch);

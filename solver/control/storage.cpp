@@ -1,8 +1,10 @@
 #include "solver/control/storage.hpp"
 
+#include "solver/linalg/band_store.hpp"
 #include "solver/linalg/solver_table.hpp"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace seep {
@@ -163,6 +165,87 @@ void report_outside_storage(Channels& ch, const Controls& c, const EquationStore
     const long long words = solver.outside_words(eq, work);
     rec::write(ch.u20, kLine, {solver.name, words});
     rec::write(ch.u8, kLine, {solver.name, words});
+}
+
+namespace {
+
+constexpr const char* kPoolNames[3] = {"POOLR", "POOLD", "POOLI"};
+constexpr const char* kNeedNames[3] = {"the model needs BS", "the equations need BD",
+                                       "the integers need IB"};
+
+std::array<long long, 3> words_of(const Storage& s) {
+    return {s.BS, s.BD, s.IB};
+}
+
+std::string words(long long n) {
+    return std::to_string(n) + " words";
+}
+
+// The lines of the file list that hold the short pools: "line 12" or "lines 12 and 14".
+std::string list_lines(const std::array<long long, 3>& need, const PoolOrigin& o) {
+    std::string s;
+    int count = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (need[k] <= o.size[k]) continue;
+        if (count > 0) s += ", ";
+        s += kPoolNames[k];
+        s += " on line ";
+        s += std::to_string(12 + k);
+        ++count;
+    }
+    return s;
+}
+
+} // namespace
+
+Storage band_solver_needs(const Controls& c, const Mesh& mesh) {
+    Controls band = c;
+    band.NSOLV = 0;
+    const Storage first = first_storage(band);
+    const Storage second = second_storage(band, first);
+    const Storage last = final_storage(band, second, band_words(mesh.NUMNP, mesh.MBAND));
+    return {std::max({first.BS, second.BS, last.BS}), std::max({first.BD, second.BD, last.BD}),
+            std::max({first.IB, second.IB, last.IB})};
+}
+
+std::string pool_shortage(const Storage& s, const std::array<long long, 3>& size) {
+    const std::array<long long, 3> need = words_of(s);
+    std::string out;
+    for (int k = 0; k < 3; ++k)
+        if (need[k] > size[k]) {
+            if (!out.empty()) out += "; ";
+            out += kNeedNames[k];
+            out += " = " + words(need[k]) + " of ";
+            out += kPoolNames[k];
+            out += ", which holds " + words(size[k]);
+        }
+    return out;
+}
+
+std::string pool_advice(const Storage& need, const PoolOrigin& o) {
+    const std::array<long long, 3> n = words_of(need);
+    std::string values;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) values += ",";
+        values += std::to_string(std::max(n[k], o.size[k]));
+    }
+    const std::string option = "--pools " + values;
+    if (o.work_list.empty() || o.option)
+        return "give " + option + " on the command line (POOLR,POOLD,POOLI in words)";
+    return "raise " + list_lines(n, o) + " of the file list " + o.work_list +
+           " (lines 12-14 hold POOLR, POOLD, POOLI), or give " + option;
+}
+
+std::string unpooled_solvers() {
+    std::string names;
+    std::vector<const char*> list;
+    for (const SolverEntry& e : solver_entries())
+        if (!e.pooled) list.push_back(e.name);
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        if (k > 0) names += k + 1 == list.size() ? " and " : ", ";
+        names += list[k];
+    }
+    return names;
 }
 
 } // namespace seep

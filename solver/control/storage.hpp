@@ -3,7 +3,11 @@
 // report on units 20 and 8, and the MEMORY OVER check against the pool sizes.
 #include "solver/control/channels.hpp"
 #include "solver/input/controls.hpp"
+#include "solver/input/mesh.hpp"
 #include "solver/linalg/equation_store.hpp"
+
+#include <array>
+#include <string>
 
 namespace seep {
 
@@ -14,6 +18,29 @@ struct Storage {
     long long BD = 0; // real words for the equations (POOLD)
     long long IB = 0; // integer words (POOLI)
 };
+
+// The pools of the run and where their sizes were set, for the advice of a
+// refusal and of --check.
+struct PoolOrigin {
+    std::array<long long, 3> size{0, 0, 0}; // POOLR, POOLD, POOLI in effect
+    std::string work_list;                  // the file list; empty: none
+    std::array<long, 3> line{0, 0, 0};      // their lines in it; 0 where absent
+    bool option = false;                    // set by --pools
+};
+
+// The largest requirement of every stage of the band solver (NSOLV 0), after
+// the element records: what its three pools must hold.
+Storage band_solver_needs(const Controls& c, const Mesh& mesh);
+
+// Every pool `s` exceeds, each with its requirement and size; empty when none.
+std::string pool_shortage(const Storage& s, const std::array<long long, 3>& size);
+
+// How to give the pools at least `need`: the lines of the file list, or the
+// --pools option, with the values to write.
+std::string pool_advice(const Storage& need, const PoolOrigin& o);
+
+// The solvers that need no pools, by name ("cholesky and amg").
+std::string unpooled_solvers();
 
 // After the control records and the material-table sizes.
 Storage first_storage(const Controls& c);

@@ -1,5 +1,6 @@
 #include "solver/input/control_records.hpp"
 
+#include "solver/input/control_ranges.hpp"
 #include "solver/input/input_checks.hpp"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ void read_title(rec::InFile& in, Controls& c) {
     c.TITLE.resize(80, ' ');
 }
 
-void read_record2(rec::InFile& in, Controls& c) {
+rec::Fields read_record2(rec::InFile& in, Controls& c) {
     static const rec::Layout kRecord2 = rec::parse_layout("2I10, 8I5");
     rec::Fields f = rec::read(in, kRecord2, 10);
     require_at_least(in, f[0], 1, "NUMNP");
@@ -37,9 +38,10 @@ void read_record2(rec::InFile& in, Controls& c) {
     c.ITMAX = f.i(7);
     c.ITHETA = f.i(8);
     c.NSF = f.i(9);
+    return f;
 }
 
-void read_record3(rec::InFile& in, Controls& c) {
+rec::Fields read_record3(rec::InFile& in, Controls& c) {
     static const rec::Layout kRecord3 = rec::parse_layout("3I5, F10.0, I5");
     rec::Fields f = rec::read(in, kRecord3, 5);
     require_count(in, f[0], "NBH");
@@ -48,9 +50,10 @@ void read_record3(rec::InFile& in, Controls& c) {
     c.NTBH = f.i(2);
     c.OMEGA = f.r(3);
     c.IPCGDB = f.i(4);
+    return f;
 }
 
-void read_record4(rec::InFile& in, Controls& c) {
+rec::Fields read_record4(rec::InFile& in, Controls& c) {
     static const rec::Layout kRecord4 = rec::parse_layout("7I10");
     rec::Fields f = rec::read(in, kRecord4, 5);
     require_in_range(in, f[0], 0, kMaxWellList, "NWL1", "at most 599 well nodes");
@@ -64,9 +67,10 @@ void read_record4(rec::InFile& in, Controls& c) {
     c.IWBOT = f.i(1);
     c.IWTOP = f.i(2);
     c.NWL2 = f.i(3);
+    return f;
 }
 
-void read_record5(rec::InFile& in, Controls& c) {
+rec::Fields read_record5(rec::InFile& in, Controls& c) {
     static const rec::Layout kRecord5 = rec::parse_layout("14I5");
     // Field 7 (columns 31-35) is past the six items of the record's layout and
     // blank in every older file: it carries the storage form, read as a switch.
@@ -82,9 +86,10 @@ void read_record5(rec::InFile& in, Controls& c) {
     c.NTBQ = f.i(4);
     c.IFAC = f.i(5);
     c.storage_form = f.i(6);
+    return f;
 }
 
-void read_record6(rec::InFile& in, Controls& c) {
+rec::Fields read_record6(rec::InFile& in, Controls& c) {
     static const rec::Layout kRecord6 = rec::parse_layout("14I5");
     rec::Fields f = rec::read(in, kRecord6, 14);
     require_count(in, f[1], "NT");
@@ -106,17 +111,20 @@ void read_record6(rec::InFile& in, Controls& c) {
     c.INPFMT = f.i(11);
     c.NSOLV = f.i(12);
     c.ICON = f.i(13);
+    return f;
 }
 
 } // namespace
 
 void read_control_records(rec::InFile& in, Controls& c) {
     read_title(in, c);
-    read_record2(in, c);
-    read_record3(in, c);
-    read_record4(in, c);
-    read_record5(in, c);
-    read_record6(in, c);
+    ControlFields f;
+    f.record2 = read_record2(in, c);
+    f.record3 = read_record3(in, c);
+    f.record4 = read_record4(in, c);
+    f.record5 = read_record5(in, c);
+    f.record6 = read_record6(in, c);
+    check_control_values(in, f, c);
 }
 
 void read_table_sizes(rec::InFile& in, Controls& c) {
@@ -159,6 +167,7 @@ void check_time_control(const rec::InFile& in, const rec::Fields& f) {
 
 void take_time_control(const rec::InFile& in, const rec::Fields& f, Controls& c) {
     if (c.KSTAGE != 1) check_time_control(in, f); // steady runs never use it
+    check_time_values(in, f, c);
     c.DT = f.r(0);
     c.DTMAX = f.r(1);
     c.DMUL = f.r(2);

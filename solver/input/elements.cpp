@@ -87,7 +87,23 @@ void generate(const rec::InFile& in, const ElementRecord& asking, Mesh& m,
     angle[i + 1] = angle[i];
 }
 
-void read_all(rec::InFile& in, const Controls& c, Mesh& m, std::vector<double>& angle) {
+// A record numbered below the element expected replaces an element already
+// read or generated: the format allows it, so it stays, but it is said.
+std::string overwrite_note(const rec::InFile& in, const ElementRecord& r, int expected,
+                           long earlier_line) {
+    const std::string earlier =
+        earlier_line > 0 ? "the one of line " + std::to_string(earlier_line) : "a generated one";
+    return in.name + " line " + std::to_string(r.f[0].line) + ": element record numbered " +
+           std::to_string(r.N) + " where element " + std::to_string(expected) +
+           " was expected replaces element " + std::to_string(r.N) + " (" + earlier +
+           "); element " + std::to_string(expected) + " is generated from element " +
+           std::to_string(expected - 1);
+}
+
+std::vector<std::string> read_all(rec::InFile& in, const Controls& c, Mesh& m,
+                                  std::vector<double>& angle, rec::OutChannel& u8) {
+    std::vector<std::string> notes;
+    std::vector<long> line_of(c.NUMEL + 1, 0);
     int i = 0, last = 0;
     ElementRecord r;
     do {
@@ -99,13 +115,19 @@ void read_all(rec::InFile& in, const Controls& c, Mesh& m, std::vector<double>& 
                 rec::reject(in, r.f[0],
                             "the first element record must be element 1, found " + shown(r.f[0]));
             complete_corners(in, r, m, last);
+            if (r.N <= i) {
+                notes.push_back(overwrite_note(in, r, i + 1, line_of[r.N]));
+                rec::write_raw(u8, " ***** WARNING: " + notes.back() + "\n");
+            }
             m.KX[r.N] = r.kx;
             angle[r.N] = r.angle;
+            line_of[r.N] = r.f[0].line;
             last = r.N;
         }
         if (last != i + 1) generate(in, r, m, angle, i);
         ++i;
     } while (i < c.NUMEL);
+    return notes;
 }
 
 void echo_elements(rec::OutChannel& u8, Mesh& m, const std::vector<double>& angle) {
@@ -146,17 +168,18 @@ void band_width(Mesh& m, rec::OutChannel& u20, rec::OutChannel& u8) {
 
 } // namespace
 
-void read_elements(rec::InFile& in, const Controls& c, Mesh& m, rec::OutChannel& u20,
-                   rec::OutChannel& u8) {
+std::vector<std::string> read_elements(rec::InFile& in, const Controls& c, Mesh& m,
+                                       rec::OutChannel& u20, rec::OutChannel& u8) {
     m.NUMNP = c.NUMNP;
     m.NUMEL = c.NUMEL;
     m.KX.assign(c.NUMEL + 1, Corners{});
     m.SINA.assign(c.NUMEL + 1, 0.0);
     m.COSA.assign(c.NUMEL + 1, 0.0);
     std::vector<double> angle(c.NUMEL + 1, 0.0);
-    read_all(in, c, m, angle);
+    std::vector<std::string> notes = read_all(in, c, m, angle, u8);
     echo_elements(u8, m, angle);
     band_width(m, u20, u8);
+    return notes;
 }
 
 } // namespace seep

@@ -55,6 +55,26 @@ void require_switch(const rec::InFile& in, const rec::Field& f, std::string_view
     rec::reject(in, f, named(f, what) + " must be 0 or 1");
 }
 
+void require_nothing_after(const rec::InFile& in, const rec::Field& last, int width,
+                           std::string_view what) {
+    if (last.first <= 0 || last.line != in.line_no || last.last >= width) return;
+    const std::size_t from = static_cast<std::size_t>(last.last);
+    if (in.line.size() <= from) return;
+    const std::string rest = in.line.substr(from, static_cast<std::size_t>(width) - from);
+    const std::size_t at = rest.find_first_not_of(' ');
+    if (at == std::string::npos) return;
+    rec::Field extra = last;
+    extra.first = last.last + 1;
+    extra.last = width;
+    extra.text = rest;
+    extra.item = "not read";
+    rec::reject(in, extra,
+                std::string(what) +
+                    " holds more values on this line than its row count asks for (" + shown(extra) +
+                    " after the last value read): the count is too small, or "
+                    "the line too long");
+}
+
 void require_solver(const rec::InFile& in, const rec::Field& f) {
     if (f.i >= 0 && f.i < kSolverChoices) return;
     rec::reject(in, f,

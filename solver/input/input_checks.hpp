@@ -33,6 +33,12 @@ void require_count(const rec::InFile& in, const rec::Field& f, std::string_view 
 
 // Rejects `f` unless its value is 0 or 1 (a switch).
 void require_switch(const rec::InFile& in, const rec::Field& f, std::string_view what);
+// Rejects a line that holds more values than its read took: the text from
+// the column after `last` up to column `width` of the line that holds `last`
+// must be blank (a table line with a pair beyond its stated row count).
+void require_nothing_after(const rec::InFile& in, const rec::Field& last, int width,
+                           std::string_view what);
+
 // NSOLV names one of the kSolverChoices solvers.
 void require_solver(const rec::InFile& in, const rec::Field& f);
 

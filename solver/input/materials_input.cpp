@@ -1,6 +1,7 @@
 #include "solver/input/materials_input.hpp"
 
 #include "solver/input/input_checks.hpp"
+#include "solver/input/value_ranges.hpp"
 
 #include <cmath>
 #include <string>
@@ -18,6 +19,7 @@ struct ReadTable {
 ReadTable read_pairs(rec::InFile& in, int rows) {
     static const rec::Layout kPairs = rec::parse_layout("6F10.0");
     rec::Fields f = rec::read(in, kPairs, 2 * static_cast<std::size_t>(rows));
+    if (f.size() > 0) require_nothing_after(in, f[f.size() - 1], 60, "the table");
     ReadTable r;
     for (int j = 0; j < rows; ++j) {
         r.t.first.push_back(f.r(2 * j));
@@ -51,7 +53,27 @@ void echo_header(rec::OutChannel& u8, const Materials& mat) {
     rec::write(u8, kHeader, {mat.CONS1, mat.CONS2});
 }
 
-rec::Fields read_material(rec::InFile& in, int m, Materials& mat, rec::OutChannel& u8) {
+// Conductivities, porosity and storage in their physical ranges; FAN only
+// where a computed table uses it.
+void check_material(const rec::InFile& in, const rec::Fields& f, int m, const Controls& c) {
+    const std::string whose = of_material(m);
+    for (const auto& [k, name] : {std::pair{0, "K-X"}, {1, "K-Z"}, {2, "POROSITY"}, {3, "Ss"}})
+        require_value(in, f[k], name, whose);
+    if (c.ITABLE >= 1) require_value(in, f[5], "FAN", whose);
+}
+
+// Moisture contents and relative conductivities are fractions; suctions
+// stay far from overflow.
+void check_table(const rec::InFile& in, const ReadTable& r, const char* second, int m) {
+    const std::string whose = of_material(m);
+    for (std::size_t j = 0; j < r.t.size(); ++j) {
+        require_value(in, r.first_field[j], "moisture content", whose);
+        require_value(in, r.second_field[j], second, whose);
+    }
+}
+
+rec::Fields read_material(rec::InFile& in, int m, const Controls& c, Materials& mat,
+                          rec::OutChannel& u8) {
     static const rec::Layout kRecord = rec::parse_layout("6F10.0");
     static const rec::Layout kLine =
         rec::parse_layout("I6, 4X, 1P 2E12.3, 7X, 0P F6.3, 1P E17.3, 0P F10.3, F12.2");
@@ -59,6 +81,7 @@ rec::Fields read_material(rec::InFile& in, int m, Materials& mat, rec::OutChanne
     // The storage term divides by the porosity.
     if (f.r(2) <= 0.0)
         rec::reject(in, f[2], "POROSITY " + shown(f[2]) + of_material(m) + " must be above 0");
+    check_material(in, f, m, c);
     mat.KX[m] = f.r(0);
     mat.KZ[m] = f.r(1);
     mat.POROSITY[m] = f.r(2);
@@ -97,6 +120,7 @@ PairTable computed_conductivity(const rec::InFile& in, const rec::Fields& rec_fi
 // Pressure heads are read as suctions; the capacity divides by the step in
 // pressure head, so the heads must rise strictly from row to row.
 PairTable pressure_table(const rec::InFile& in, const ReadTable& r, int m) {
+    check_table(in, r, "suction", m);
     require_rising_moisture(in, r, "pressure-head", m);
     PairTable t;
     for (std::size_t j = 0; j < r.t.size(); ++j) {
@@ -123,18 +147,33 @@ PairTable capacity_table(const PairTable& ph) {
     return t;
 }
 
+// Suctions a hair apart give a capacity beyond the largest real.
+void require_finite_capacity(const rec::InFile& in, const PairTable& cap, const ReadTable& ph,
+                             int m) {
+    for (std::size_t j = 0; j + 1 < cap.size(); ++j)
+        if (!std::isfinite(cap.second[j]))
+            rec::reject(in, ph.second_field[j + 1],
+                        "suction " + shown(ph.second_field[j + 1]) + " in the pressure-head table" +
+                            of_material(m) +
+                            " lies so close to the one before it that the "
+                            "moisture capacity between them is not a finite number");
+}
+
 void read_tables(rec::InFile& in, const Controls& c, const std::vector<rec::Fields>& records,
                  Materials& mat) {
     for (int m = 1; m <= c.NUMMAT; ++m) {
         if (c.ITABLE <= 0) {
             ReadTable kr = read_pairs(in, c.NTKR[m]);
+            check_table(in, kr, "relative conductivity", m);
             require_rising_moisture(in, kr, "relative-conductivity", m);
             mat.KRTAB[m] = kr.t;
         } else {
             mat.KRTAB[m] = computed_conductivity(in, records[m], c.NTKR[m], c.ITABLE, m);
         }
-        mat.PHTAB[m] = pressure_table(in, read_pairs(in, c.NTPH[m]), m);
+        const ReadTable ph = read_pairs(in, c.NTPH[m]);
+        mat.PHTAB[m] = pressure_table(in, ph, m);
         mat.CAPTAB[m] = capacity_table(mat.PHTAB[m]);
+        require_finite_capacity(in, mat.CAPTAB[m], ph, m);
     }
 }
 
@@ -190,7 +229,7 @@ void read_materials(rec::InFile& in, const Controls& c, Materials& mat, rec::Out
     mat.record_line.assign(n, 0);
     echo_header(u8, mat);
     std::vector<rec::Fields> records(n);
-    for (int m = 1; m <= c.NUMMAT; ++m) records[m] = read_material(in, m, mat, u8);
+    for (int m = 1; m <= c.NUMMAT; ++m) records[m] = read_material(in, m, c, mat, u8);
     if (c.ITABLE == -1) return;
     read_tables(in, c, records, mat);
     echo_tables(u8, c, mat);

@@ -1,6 +1,7 @@
 #include "solver/input/nodes.hpp"
 
 #include "solver/input/input_checks.hpp"
+#include "solver/input/value_ranges.hpp"
 
 #include <string>
 
@@ -18,6 +19,7 @@ NodeRecord read_record(rec::InFile& in, const Controls& c, rec::Field& number) {
     static const rec::Layout kFixed = rec::parse_layout("I10, I5, 4F10.0");
     rec::Fields f = c.INPFMT == 1 ? rec::read_free(in, "IIRRRR") : rec::read(in, kFixed, 6);
     number = f[0];
+    require_value(in, f[1], "KODE", " of node " + shown(f[0]));
     NodeRecord r{f.i(0), f.i(1), f.r(2), f.r(3), f.r(4), f.r(5)};
     if (c.IHEAD != 0) r.P1 = r.P1 - r.Y;
     return r;

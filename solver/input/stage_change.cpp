@@ -3,6 +3,7 @@
 #include "common/records/edit_in.hpp"
 #include "solver/input/control_records.hpp"
 #include "solver/input/input_checks.hpp"
+#include "solver/input/value_ranges.hpp"
 
 #include <string>
 
@@ -77,6 +78,7 @@ void read_block_a(rec::InFile& in, const Controls& c, const Mesh& m, Boundaries&
     for (int j = 1; j <= NN; ++j) {
         rec::Fields f = rec::read(in, kNode, 4);
         require_node(in, f[0], m.NUMNP, "node number");
+        require_value(in, f[1], "KODE", " of node " + shown(f[0]));
         const int N = f.i(0);
         s.KODE[N] = f.i(1);
         s.Q[N] = block_a_real(in, f[3]);
@@ -117,6 +119,7 @@ void read_block_b(rec::InFile& in, Controls& c, Mesh& m, NodalState& s, rec::Out
     rec::Fields n = rec::read(in, kInts, 4);
     read_list(in, n.i(0), kInts, 2, [&](const rec::Fields& f) {
         require_node(in, f[0], m.NUMNP, "node number");
+        require_value(in, f[1], "KODE", " of node " + shown(f[0]));
         s.KODE[f.i(0)] = f.i(1);
         rec::write(u8, kKode, {f.i(0), f.i(1)});
     });
