@@ -31,7 +31,7 @@ PairTable read_time_table(rec::InFile& in, int rows, const std::string& what) {
     static const rec::Layout kPairs = rec::parse_layout("6F10.0");
     rec::Fields f = rec::read(in, kPairs, 2 * static_cast<std::size_t>(std::max(rows, 0)));
     // A pair beyond the row count would be dropped without a word.
-    if (rows > 0) require_nothing_after(in, f[f.size() - 1], 60, what);
+    if (rows > 0) require_nothing_after(in, f[f.size() - 1], 60, what, rows);
     PairTable t;
     for (int j = 0; j < rows; ++j) {
         if (j > 0 && f.r(2 * j) < f.r(2 * j - 2))

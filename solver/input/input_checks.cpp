@@ -56,7 +56,7 @@ void require_switch(const rec::InFile& in, const rec::Field& f, std::string_view
 }
 
 void require_nothing_after(const rec::InFile& in, const rec::Field& last, int width,
-                           std::string_view what) {
+                           std::string_view what, int rows) {
     if (last.first <= 0 || last.line != in.line_no || last.last >= width) return;
     const std::size_t from = static_cast<std::size_t>(last.last);
     if (in.line.size() <= from) return;
@@ -69,10 +69,9 @@ void require_nothing_after(const rec::InFile& in, const rec::Field& last, int wi
     extra.text = rest;
     extra.item = "not read";
     rec::reject(in, extra,
-                std::string(what) +
-                    " holds more values on this line than its row count asks for (" + shown(extra) +
-                    " after the last value read): the count is too small, or "
-                    "the line too long");
+                std::string(what) + " holds more than its " + std::to_string(rows) + " row" +
+                    (rows == 1 ? "" : "s") + ": " + shown(extra) +
+                    " follows the last pair read; raise the row count, or remove the values");
 }
 
 void require_solver(const rec::InFile& in, const rec::Field& f) {

@@ -37,7 +37,7 @@ void require_switch(const rec::InFile& in, const rec::Field& f, std::string_view
 // the column after `last` up to column `width` of the line that holds `last`
 // must be blank (a table line with a pair beyond its stated row count).
 void require_nothing_after(const rec::InFile& in, const rec::Field& last, int width,
-                           std::string_view what);
+                           std::string_view what, int rows);
 
 // NSOLV names one of the kSolverChoices solvers.
 void require_solver(const rec::InFile& in, const rec::Field& f);

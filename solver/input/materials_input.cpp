@@ -16,10 +16,10 @@ struct ReadTable {
     std::vector<rec::Field> first_field, second_field;
 };
 
-ReadTable read_pairs(rec::InFile& in, int rows) {
+ReadTable read_pairs(rec::InFile& in, int rows, const std::string& what) {
     static const rec::Layout kPairs = rec::parse_layout("6F10.0");
     rec::Fields f = rec::read(in, kPairs, 2 * static_cast<std::size_t>(rows));
-    if (f.size() > 0) require_nothing_after(in, f[f.size() - 1], 60, "the table");
+    if (f.size() > 0) require_nothing_after(in, f[f.size() - 1], 60, what, rows);
     ReadTable r;
     for (int j = 0; j < rows; ++j) {
         r.t.first.push_back(f.r(2 * j));
@@ -163,14 +163,15 @@ void read_tables(rec::InFile& in, const Controls& c, const std::vector<rec::Fiel
                  Materials& mat) {
     for (int m = 1; m <= c.NUMMAT; ++m) {
         if (c.ITABLE <= 0) {
-            ReadTable kr = read_pairs(in, c.NTKR[m]);
+            ReadTable kr =
+                read_pairs(in, c.NTKR[m], "the relative-conductivity table" + of_material(m));
             check_table(in, kr, "relative conductivity", m);
             require_rising_moisture(in, kr, "relative-conductivity", m);
             mat.KRTAB[m] = kr.t;
         } else {
             mat.KRTAB[m] = computed_conductivity(in, records[m], c.NTKR[m], c.ITABLE, m);
         }
-        const ReadTable ph = read_pairs(in, c.NTPH[m]);
+        const ReadTable ph = read_pairs(in, c.NTPH[m], "the pressure-head table" + of_material(m));
         mat.PHTAB[m] = pressure_table(in, ph, m);
         mat.CAPTAB[m] = capacity_table(mat.PHTAB[m]);
         require_finite_capacity(in, mat.CAPTAB[m], ph, m);
