@@ -1,5 +1,6 @@
 #include "solver/results/finite_results.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -30,7 +31,12 @@ std::string non_finite_nodal(const std::vector<double>& P, const std::vector<dou
 
 std::string non_finite_velocity(const std::vector<double>& VX, const std::vector<double>& VY) {
     if (std::string s = first_in(VX, "velocity VX", "element"); !s.empty()) return s;
-    return first_in(VY, "velocity VY", "element");
+    if (std::string s = first_in(VY, "velocity VY", "element"); !s.empty()) return s;
+    // The listing shows the speed as the velocity listing computes it.
+    std::vector<double> speed(std::min(VX.size(), VY.size()), 0.0);
+    for (std::size_t e = 1; e < speed.size(); ++e)
+        speed[e] = std::sqrt(VX[e] * VX[e] + VY[e] * VY[e]);
+    return first_in(speed, "speed", "element");
 }
 
 std::string non_finite_inflow(double CUMQ) {

@@ -10,7 +10,8 @@ namespace seep {
 // "discharge Q at node 5 = inf"; empty when every P and Q (1..) is finite.
 std::string non_finite_nodal(const std::vector<double>& P, const std::vector<double>& Q);
 
-// "velocity VX of element 7 = inf"; empty when every VX and VY (1..) is finite.
+// "velocity VX of element 7 = inf"; empty when every VX and VY (1..) and
+// every speed sqrt(VX^2 + VY^2) is finite.
 std::string non_finite_velocity(const std::vector<double>& VX, const std::vector<double>& VY);
 
 // "cumulative inflow = inf"; empty when CUMQ is finite.
