@@ -19,13 +19,9 @@ const char* flow_name(int IFLOW_READ) {
     return IFLOW_READ >= 0 && IFLOW_READ <= 3 ? kFlows[IFLOW_READ] : "flow type outside 0-3";
 }
 
-// Problem types outside 1, 0, -1, -2 run as the nearest of them.
-int effective_type(int KSTAGE) {
-    return KSTAGE > 1 ? 0 : KSTAGE < -2 ? -1 : KSTAGE;
-}
-
+// KSTAGE is one of 1, 0, -1, -2: the control records refuse any other.
 const char* problem_name(int KSTAGE) {
-    switch (effective_type(KSTAGE)) {
+    switch (KSTAGE) {
     case 1:
         return "steady only";
     case 0:
@@ -70,7 +66,7 @@ CheckedModel check_rest_of_input(Channels& ch, Model& m, RunState& rs) {
     }
     // Block A follows the initial steady step; then continuation records,
     // each but the last followed by block B, in file order.
-    if (effective_type(m.c.KSTAGE) == 0) {
+    if (m.c.KSTAGE == 0) {
         read_block_a(ch.u5, m.c, m.mesh, m.bnd, m.st, m.c.NSF, ch.u20, ch.u8);
         ++checked.stage_changes;
     }
