@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace e2e::nl {
 namespace {
@@ -70,9 +71,6 @@ TEST(LinearRun, EveryProblemTypeRunsToItsEnd) {
         {0, {0, 1, 5, 25}, with_initial},
         {-1, {1, 5, 25}, nonsteady},
         {-2, {1, 5, 25}, with_final},
-        // Out of range: above 1 runs as 0, below -2 as -1.
-        {3, {0, 1, 5, 25}, with_initial},
-        {-5, {1, 5, 25}, nonsteady},
     };
     for (const Case& c : cases) {
         const Solved s = solve(strip.input(c.KSTAGE), "kstage");
@@ -95,12 +93,30 @@ TEST(LinearRun, EveryProblemTypeRunsToItsEnd) {
             for (int i = 0; i < strip.g.nx; ++i)
                 EXPECT_NEAR(s.steps[0].P[strip.g.node(i, 0)], 10.0 - strip.g.x[i], 1e-9);
         }
-        if (c.KSTAGE == 0 || c.KSTAGE == 3) {
+        if (c.KSTAGE == 0) {
             // Starts from the steady line and relaxes toward the new one.
             EXPECT_NEAR(s.steps[0].P[strip.g.node(5, 0)], 5.0, 1e-9);
             EXPECT_LT(s.steps.back().P[strip.g.node(5, 0)], s.steps[1].P[strip.g.node(5, 0)]);
             EXPECT_GT(s.steps.back().P[strip.g.node(5, 0)], 2.0);
         }
+    }
+}
+
+// Out of range, a problem type was once run as the nearest one (above 1 as
+// 0, below -2 as -1); it names no type, so it is refused before the run.
+TEST(LinearRun, ProblemTypesOutOfRangeAreRefused) {
+    const Strip strip;
+    for (int KSTAGE : {3, -5}) {
+        const std::string dir = make_dir("kstage_out");
+        write_file(dir + "/IN.DAT", strip.input(KSTAGE).text());
+        write_file(dir + "/WORK.LST", work_list());
+        const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("line 6, columns 16-20 (I5): KSTAGE = " + std::to_string(KSTAGE) +
+                             " is outside its allowed range"),
+                  std::string::npos)
+            << r.err;
+        std::filesystem::remove_all(dir);
     }
 }
 
