@@ -1,7 +1,6 @@
 #include "solver/control/console_report.hpp"
 
 #include "solver/control/solver_names.hpp"
-#include "solver/control/time_left.hpp"
 
 #include <filesystem>
 #include <system_error>
@@ -13,11 +12,13 @@ namespace {
 // DPMAX keeps this value in a step that was not iterated (linear flow).
 constexpr double kNoChange = 1.0e28;
 
-// Seconds as "42 s", "12 min 5 s" or "3 h 20 min".
+// Seconds as "4.2 s", "42 s", "12 min 5 s" or "3 h 20 min".
 std::string duration(double s) {
     char buf[48];
     const long long t = static_cast<long long>(s + 0.5);
-    if (t < 60)
+    if (s < 9.95)
+        std::snprintf(buf, sizeof buf, "%.1f s", s);
+    else if (t < 60)
         std::snprintf(buf, sizeof buf, "%lld s", t);
     else if (t < 3600)
         std::snprintf(buf, sizeof buf, "%lld min %lld s", t / 60, t % 60);
@@ -60,6 +61,7 @@ void ConsoleReport::attempt_ended(const RunState& rs, bool) {
 
 void ConsoleReport::step_ended(const RunState& rs, const Controls& c) {
     ++tally_.steps;
+    pace_.step_ended(since(analysis_start_));
     tally_.restarts += rs.RECUL;
     if (rs.IERR) ++tally_.unconverged;
     if (rs.ISTEP <= last_step_ || stage_ == 0) ++stage_;
@@ -86,7 +88,8 @@ void ConsoleReport::step_line(const RunState& rs) {
 void ConsoleReport::progress_line(const RunState& rs, const Controls& c) {
     const double fraction = rs.ISTEP > 0 && c.TMAX > 0 ? rs.TIME / c.TMAX : 0.0;
     const long long steps = steps_left(c, rs);
-    const double seconds = seconds_left(since(analysis_start_), tally_.steps, steps);
+    const double per_step = pace_.seconds_per_step();
+    const double seconds = per_step < 0 ? -1.0 : per_step * static_cast<double>(steps);
     const std::string left = steps >= kCountedSteps ? "many steps"
                              : seconds < 0          ? "?"
                                                     : duration(seconds);

@@ -5,6 +5,7 @@
 // prints nothing in the dialogue or with --quiet.
 #include "solver/control/run_observer.hpp"
 #include "solver/control/run_options.hpp"
+#include "solver/control/time_left.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -44,6 +45,7 @@ class ConsoleReport : public RunObserver {
     std::FILE* out_;
     std::chrono::steady_clock::time_point start_, analysis_start_;
     RunTally tally_;
+    StepPace pace_;
     bool table_started_ = false;
     bool live_line_ = false;
     int stage_ = 0, last_step_ = -1;

@@ -2,6 +2,8 @@
 
 #include "solver/control/time_advance.hpp"
 
+#include <algorithm>
+
 namespace seep {
 
 long long steps_left(const Controls& c, const RunState& rs) {
@@ -14,9 +16,13 @@ long long steps_left(const Controls& c, const RunState& rs) {
     return left;
 }
 
-double seconds_left(double elapsed, long long done, long long left) {
-    if (done < 1 || elapsed <= 0.0) return -1.0;
-    return elapsed / static_cast<double>(done) * static_cast<double>(left);
+double StepPace::seconds_per_step() const {
+    const std::size_t n = ends_.size();
+    if (n == 0) return -1.0;
+    if (n == 1) return ends_[0];
+    const std::size_t window =
+        std::clamp<std::size_t>(n / 4, std::min<std::size_t>(5, n - 1), n - 1);
+    return (ends_[n - 1] - ends_[n - 1 - window]) / static_cast<double>(window);
 }
 
 } // namespace seep

@@ -8,6 +8,8 @@
 #include "solver/control/run_state.hpp"
 #include "solver/input/controls.hpp"
 
+#include <vector>
+
 namespace seep {
 
 // More steps than this are not counted: the estimate then says "many".
@@ -17,8 +19,20 @@ inline constexpr long long kCountedSteps = 100000;
 // (0 when it was the last); kCountedSteps when there are at least that many.
 long long steps_left(const Controls& c, const RunState& rs);
 
-// Seconds still to go: `elapsed` seconds spent on `done` steps, `left` steps
-// to go; a negative value when nothing can be said yet.
-double seconds_left(double elapsed, long long done, long long left);
+// The pace of the recent steps: the time of the last quarter of the steps done
+// (at least the last five) per step. The first step is left out once others
+// are done, as it carries the one-off work of the analysis's start (the rest
+// of the input, the mesh check, the first assembly), and the early steps of a
+// stage often iterate more than the later ones.
+class StepPace {
+  public:
+    // A step ended `t` seconds after the analysis began.
+    void step_ended(double t) { ends_.push_back(t); }
+    // Seconds per step; negative before the first step has ended.
+    double seconds_per_step() const;
+
+  private:
+    std::vector<double> ends_;
+};
 
 } // namespace seep

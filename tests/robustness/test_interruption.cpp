@@ -72,6 +72,8 @@ struct Interrupted {
 // done; a run that does not stop within a minute is killed.
 ProgramRun interrupt(const std::string& dir, const Input& in, int sig) {
     write_file(dir + "/IN.DAT", in.text());
+    // The steps are counted on this run's fort.110, not on one left before.
+    fs::remove(dir + "/fort.110");
     fs::create_directories(dir + "/../tmp_" + fs::path(dir).filename().string());
     const std::string tmp = dir + "/../tmp_" + fs::path(dir).filename().string();
     const Started s =
@@ -162,9 +164,9 @@ TEST(Interruption, ARerunKeepsTheEarlierOutputsUntilItHasDoneItsJob) {
         EXPECT_EQ(r.status, app::kInterrupted) << r.err;
         EXPECT_NE(r.err.find("the earlier run's outputs are kept as"), std::string::npos) << r.err;
         for (const char* f : outputs) {
-            EXPECT_EQ(read_file(dir + "/" + f + ".previous"), first[f]) << f;
+            EXPECT_TRUE(read_file(dir + "/" + f + ".previous") == first[f]) << f;
             EXPECT_NE(r.err.find(std::string(f) + ".previous"), std::string::npos) << f;
-            EXPECT_NE(read_file(dir + "/" + f), first[f]) << f;
+            EXPECT_FALSE(read_file(dir + "/" + f) == first[f]) << f;
         }
     }
 
@@ -173,7 +175,7 @@ TEST(Interruption, ARerunKeepsTheEarlierOutputsUntilItHasDoneItsJob) {
     ASSERT_EQ(d.status, 0) << d.err;
     for (const char* f : outputs) {
         EXPECT_FALSE(file_exists(dir + "/" + f + ".previous")) << f;
-        EXPECT_EQ(read_file(dir + "/" + f), first[f]) << f;
+        EXPECT_TRUE(read_file(dir + "/" + f) == first[f]) << f;
     }
 }
 
