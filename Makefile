@@ -5,15 +5,17 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PKGS := g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev clang-format \
   libcli11-dev libsuitesparse-dev libhypre-dev mpi-default-dev libtomlplusplus-dev \
-  libgmsh-dev gmsh libboost-graph-dev python3-vtk9 python3-numpy ccache libopenblas-dev
+  libgmsh-dev gmsh libboost-graph-dev python3-vtk9 python3-numpy ccache libopenblas-dev \
+  clang libclang-rt-14-dev
 # libopenblas-dev: the sparse Cholesky factorization spends its time in BLAS,
 # and the reference BLAS that the other packages pull in is several times slower.
+# clang, libclang-rt-14-dev: the fuzz targets (libFuzzer) of `make fuzz`.
 # Compilations are cached by content (ccache), with paths taken relative to the
 # checkout so that another clone of the project reuses them.
 export CCACHE_BASEDIR := $(CURDIR)
 CMAKE_FLAGS := -DCMAKE_CXX_COMPILER_LAUNCHER=$(shell command -v ccache 2>/dev/null)
 
-.PHONY: deps build test test-asan demo bench format format-check clean
+.PHONY: deps build test test-asan demo bench fuzz format format-check clean
 
 deps:
 	@missing=""; for p in $(PKGS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -43,6 +45,30 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	for b in build-bench/bench_*; do [ -x $$b ] && $$b; done
 
+# Each fuzz target runs FUZZ_SECONDS on the seed corpus of fuzz/corpus/<target>
+# (new inputs go to build-fuzz/corpus, not into the tree). A finding stops the
+# run and is left in build-fuzz/findings/<target>/; once fixed, it belongs in
+# fuzz/regressions/<target>/, which `make test` replays.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TARGETS := input_deck work_list results_file selection builder_model
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSEEPLINE_FUZZ=ON -DSEEPLINE_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) -t $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/findings/$$t; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 \
+	  $(FUZZ_BUILD)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 -close_fd_mask=3 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/findings/$$t/ \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t > $(FUZZ_BUILD)/findings/$$t.log 2>&1 \
+	    || { tail -n 80 $(FUZZ_BUILD)/findings/$$t.log; exit 1; }; \
+	  grep -E '^stat::number_of_executed_units|^Done' $(FUZZ_BUILD)/findings/$$t.log; \
+	done
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
@@ -50,4 +76,4 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) build-bench $(FUZZ_BUILD)

@@ -11,6 +11,8 @@ enum ExitStatus : int {
     kUnconverged = 3,   // the run reached its end with an unconverged last step
     kStalled = 4,       // the analysis could not advance and was stopped
     kInternalError = 5, // an unexpected failure inside the program
+    kInterrupted = 130, // stopped by Ctrl-C (SIGINT) after a whole step, 128 + 2
+    kTerminated = 143,  // stopped by SIGTERM after a whole step, 128 + 15
 };
 
 } // namespace app

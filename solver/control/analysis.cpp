@@ -3,6 +3,7 @@
 #include "common/app/failure.hpp"
 
 #include "solver/control/balance_step.hpp"
+#include "solver/control/interruption.hpp"
 #include "solver/control/iteration.hpp"
 #include "solver/control/listing.hpp"
 #include "solver/control/run_observer.hpp"
@@ -124,6 +125,7 @@ void finish_step(Channels& ch, Model& m, Work& w, RunState& rs) {
     notify_step(rs, m.c);
     if (well_present(m.c)) write_well_level(ch, m.st.HW, m.st.QAQ);
     if (rs.IPRINT) print_step(ch, m, w, rs);
+    stop_if_interrupted(ch, step_reached(rs));
 }
 
 void add_inflow(const Model& m, RunState& rs) {

@@ -3,11 +3,34 @@
 #include <cstdio>
 
 #include "solver/control/singular.hpp"
+#include "solver/physics/well.hpp"
 
 namespace seep {
+namespace {
+
+bool any_table(const Model& m) {
+    if (m.c.ITABLE == -1) return false;
+    for (const PairTable& t : m.mat.PHTAB)
+        if (t.size() > 0) return true;
+    return false;
+}
+
+// Whether the analysis solved the step with the capacity term alone: a step
+// solved in one pass (confined or linear flow without a well, where the
+// conservative form has nothing to correct), or a capacity-form model with no
+// table, whose storage is the linear specific storage. The other steps
+// follow the stored water of the tables.
+bool solved_with_capacity(const Model& m) {
+    const bool one_pass = !well_present(m.c) && (m.c.ITMAX < 1 || m.c.ICONF >= 1);
+    if (one_pass) return true;
+    return m.c.storage_form != kConservativeStorage && !any_table(m);
+}
+
+} // namespace
 
 void record_balance(Channels& ch, const Model& m, Work& w, const StepSpan& span) {
-    const BalanceModel model{m.c, m.mesh, m.mat, m.bnd, m.st};
+    BalanceModel model{m.c, m.mesh, m.mat, m.bnd, m.st};
+    if (solved_with_capacity(m)) model.capacity = &w.eq.CAP;
     WaterBalance& b = w.balance;
     add_step(b, step_balance(model, span.DT, b.scratch), span.ISTEP == 1);
     const BalanceRow row{b.stage_number, span.ISTEP, span.TIME, span.DT};

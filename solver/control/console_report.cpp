@@ -12,16 +12,39 @@ namespace {
 // DPMAX keeps this value in a step that was not iterated (linear flow).
 constexpr double kNoChange = 1.0e28;
 
+// Seconds as "4.2 s", "42 s", "12 min 5 s" or "3 h 20 min".
+std::string duration(double s) {
+    char buf[48];
+    const long long t = static_cast<long long>(s + 0.5);
+    if (s < 9.95)
+        std::snprintf(buf, sizeof buf, "%.1f s", s);
+    else if (t < 60)
+        std::snprintf(buf, sizeof buf, "%lld s", t);
+    else if (t < 3600)
+        std::snprintf(buf, sizeof buf, "%lld min %lld s", t / 60, t % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%lld h %lld min", t / 3600, t % 3600 / 60);
+    return buf;
+}
+
 } // namespace
 
 ConsoleReport::ConsoleReport(Report mode, std::FILE* out)
-    : mode_(mode), out_(out), start_(std::chrono::steady_clock::now()) {
+    : mode_(mode), out_(out), start_(std::chrono::steady_clock::now()), analysis_start_(start_) {
     // A live line needs a terminal; elsewhere the step lines are kept.
     if (mode_ == Report::Progress && !isatty(fileno(out_))) mode_ = Report::Lines;
 }
 
+double ConsoleReport::since(std::chrono::steady_clock::time_point t) const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
 double ConsoleReport::elapsed() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    return since(start_);
+}
+
+void ConsoleReport::analysis_started() {
+    analysis_start_ = std::chrono::steady_clock::now();
 }
 
 void ConsoleReport::header(const RunOptions& o, const Controls& c) {
@@ -38,6 +61,7 @@ void ConsoleReport::attempt_ended(const RunState& rs, bool) {
 
 void ConsoleReport::step_ended(const RunState& rs, const Controls& c) {
     ++tally_.steps;
+    pace_.step_ended(since(analysis_start_));
     tally_.restarts += rs.RECUL;
     if (rs.IERR) ++tally_.unconverged;
     if (rs.ISTEP <= last_step_ || stage_ == 0) ++stage_;
@@ -63,11 +87,16 @@ void ConsoleReport::step_line(const RunState& rs) {
 
 void ConsoleReport::progress_line(const RunState& rs, const Controls& c) {
     const double fraction = rs.ISTEP > 0 && c.TMAX > 0 ? rs.TIME / c.TMAX : 0.0;
-    char left[32] = "?";
-    if (fraction > 0 && fraction <= 1)
-        std::snprintf(left, sizeof left, "%.0f s", elapsed() * (1 - fraction) / fraction);
-    std::fprintf(out_, "\rstage %d  step %d  time %.4E / %.4E (%5.1f%%)  iter %d  left %s   ",
-                 stage_, rs.ISTEP, rs.TIME, c.TMAX, 100 * fraction, rs.ITER, left);
+    const long long steps = steps_left(c, rs);
+    const double per_step = pace_.seconds_per_step();
+    const double seconds = per_step < 0 ? -1.0 : per_step * static_cast<double>(steps);
+    const std::string left = steps >= kCountedSteps ? "many steps"
+                             : seconds < 0          ? "?"
+                                                    : duration(seconds);
+    std::fprintf(out_,
+                 "\rstage %d  step %d  time %.4E / %.4E (%5.1f%%)  iter %d  elapsed %s  left %s   ",
+                 stage_, rs.ISTEP, rs.TIME, c.TMAX, 100 * fraction, rs.ITER,
+                 duration(elapsed()).c_str(), left.c_str());
     std::fflush(out_);
     live_line_ = true;
 }

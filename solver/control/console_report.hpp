@@ -5,6 +5,7 @@
 // prints nothing in the dialogue or with --quiet.
 #include "solver/control/run_observer.hpp"
 #include "solver/control/run_options.hpp"
+#include "solver/control/time_left.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,8 @@ class ConsoleReport : public RunObserver {
     ConsoleReport(Report mode, std::FILE* out);
     bool silent() const { return mode_ == Report::None; }
     void header(const RunOptions& o, const Controls& c);
+    // The analysis begins: the pace of its steps is measured from here.
+    void analysis_started();
     void attempt_ended(const RunState& rs, bool converged) override;
     void step_ended(const RunState& rs, const Controls& c) override;
     // Steps, iterations, CPU time, the water balance (a line, or empty), the
@@ -36,11 +39,13 @@ class ConsoleReport : public RunObserver {
     void step_line(const RunState& rs);
     void progress_line(const RunState& rs, const Controls& c);
     double elapsed() const;
+    double since(std::chrono::steady_clock::time_point t) const;
 
     Report mode_;
     std::FILE* out_;
-    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point start_, analysis_start_;
     RunTally tally_;
+    StepPace pace_;
     bool table_started_ = false;
     bool live_line_ = false;
     int stage_ = 0, last_step_ = -1;

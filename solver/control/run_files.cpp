@@ -1,5 +1,6 @@
 #include "solver/control/run_files.hpp"
 
+#include "solver/control/previous_outputs.hpp"
 #include "solver/results/balance_file.hpp"
 
 #include "common/app/failure.hpp"
@@ -88,6 +89,10 @@ RunFiles settle_files(const RunOptions& o, PrivateFolder& folder) {
     f.balance = balance_file_name(f.listing);
     out.push_back({"water-balance file", f.balance});
     for (const app::RoleFile& s : status_files()) out.push_back(s);
+    // The earlier outputs kept beside the new ones (previous_outputs) must
+    // not be inputs either.
+    for (const std::string& name : {f.listing, f.results, f.balance})
+        out.push_back({"earlier output kept", previous_name(name)});
     app::refuse_clashes(out, inputs_of(o));
     return f;
 }

@@ -5,7 +5,9 @@
 #include "solver/control/balance_step.hpp"
 #include "solver/control/console_report.hpp"
 #include "solver/control/input_check.hpp"
+#include "solver/control/interruption.hpp"
 #include "solver/control/listing.hpp"
+#include "solver/control/previous_outputs.hpp"
 #include "solver/control/run_files.hpp"
 #include "solver/control/run_outcome.hpp"
 #include "solver/control/singular.hpp"
@@ -34,6 +36,7 @@ struct Run {
     const RunOptions& o;
     PrivateFolder folder;
     RunFiles files;
+    PreviousOutputs previous;
     Channels ch;
     Model m;
     Work w;
@@ -110,6 +113,7 @@ void allocate_band(Run& r) {
 void open_run(Run& r) {
     if (!r.o.check_only) clear_status_files(r.o);
     r.files = settle_files(r.o, r.folder);
+    if (!r.o.check_only) r.previous.keep({r.files.listing, r.files.results, r.files.balance});
     r.pools = size_pools(r.files, r.o, r.m.c);
     // A check reports what the pools must hold instead of refusing.
     if (r.o.check_only) r.m.c.POOLR = r.m.c.POOLD = r.m.c.POOLI = kUnboundedPool;
@@ -181,6 +185,7 @@ std::vector<std::string> close_outputs(Run& r) {
 
 int finish(Run& r, const Outcome& out) {
     const std::vector<std::string> files = close_outputs(r);
+    if (out.status == 0) r.previous.discard();
     const std::string status =
         out.status == 0 ? "done" : "failed (exit status " + std::to_string(out.status) + ")";
     r.report.summary(files, cpu_seconds() - r.rs.cpu_start, describe_balance(balance_summary(r.w)),
@@ -203,20 +208,36 @@ int run(Run& r) {
     set_up_equations(r);
     if (r.o.check_only) return check_input(r);
     r.rs.observer = &r.report;
+    stop_if_interrupted(r.ch, "before the analysis began");
+    r.report.analysis_started();
     run_analysis(r.ch, r.m, r.w, r.rs);
     write_normal_termination(r.ch);
     return finish(r, analysis_outcome(r.m, r.rs));
 }
 
+// An interrupted run names the earlier outputs it has kept.
+app::Failure with_kept_files(const app::Failure& f, const PreviousOutputs& previous) {
+    if (f.status != app::kInterrupted && f.status != app::kTerminated) return f;
+    if (previous.kept().empty()) return f;
+    std::string s = f.what();
+    s += "; the earlier run's outputs are kept as";
+    for (const std::string& name : previous.kept()) s += " " + name;
+    return app::Failure(f.status, s);
+}
+
 } // namespace
 
 int run_solver(const RunOptions& o) {
+    const InterruptWatch watch;
     Run r(o);
     r.rs.cpu_start = cpu_seconds();
     r.ch.con = o.dialogue_console ? rec::console_out() : rec::sink_out(0);
     r.ch.u20 = o.dialogue_console ? rec::console_out() : rec::sink_out(20);
     try {
         return run(r);
+    } catch (const app::Failure& f) {
+        r.report.close_line();
+        throw with_kept_files(f, r.previous);
     } catch (const AnalysisError& e) {
         write_analysis_error(r.ch, e.what());
         write_status(r.ch, true);

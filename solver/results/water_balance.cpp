@@ -40,6 +40,26 @@ void mark(std::vector<BoundaryKind>& kind, int n, BoundaryKind k) {
     if (n >= 1 && n < static_cast<int>(kind.size())) kind[n] = k;
 }
 
+// The capacity term of the free nodes: the storage of the equations solved.
+double capacity_storage(const BalanceModel& model, const std::vector<double>& CAP) {
+    const NodalState& st = model.st;
+    const std::size_t n_end = std::min({CAP.size(), st.P.size(), st.P1.size(), st.KODE.size()});
+    double stored = 0.0;
+    for (std::size_t n = 1; n < n_end; ++n)
+        if (st.KODE[n] <= 0) stored += CAP[n] * (st.P[n] - st.P1[n]);
+    return stored;
+}
+
+// The change of the water the soil holds by its tables, between P1 and P.
+double stored_water(const BalanceModel& model, BalanceScratch& scratch) {
+    lumped_weights(model.mesh, model.c, scratch.weights);
+    entry_contents(scratch.weights, model.mat, model.c, model.st.P1, scratch.before);
+    storage_change(scratch.weights, model.mat, model.c, model.st.P, scratch.before, scratch.change);
+    double stored = 0.0;
+    for (std::size_t n = 1; n < scratch.change.size(); ++n) stored += scratch.change[n];
+    return stored;
+}
+
 } // namespace
 
 void classify_nodes(const BalanceModel& model, std::vector<BoundaryKind>& kind) {
@@ -68,11 +88,8 @@ BalanceTerms step_balance(const BalanceModel& model, double DT, BalanceScratch& 
         if (volume > 0.0) f.in += volume;
         if (volume < 0.0) f.out -= volume;
     }
-    lumped_weights(model.mesh, model.c, scratch.weights);
-    entry_contents(scratch.weights, model.mat, model.c, model.st.P1, scratch.before);
-    storage_change(scratch.weights, model.mat, model.c, model.st.P, scratch.before, scratch.change);
-    double stored = 0.0;
-    for (std::size_t n = 1; n < scratch.change.size(); ++n) stored += scratch.change[n];
+    const double stored =
+        model.capacity ? capacity_storage(model, *model.capacity) : stored_water(model, scratch);
     t.storage = stored / model.mat.CONS2;
     return t;
 }

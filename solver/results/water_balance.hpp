@@ -44,6 +44,9 @@ struct BalanceModel {
     const Materials& mat;
     const Boundaries& bnd;
     const NodalState& st; // P the new heads, P1 those at the step's start, Q the discharges
+    // The lumped capacity the step was last solved with, when the balance
+    // counts it (see step_balance); nullptr: the stored water of the tables.
+    const std::vector<double>* capacity = nullptr;
 };
 
 // Kind of every node's discharge, 1..NUMNP: the well (list-1 nodes and the
@@ -59,10 +62,16 @@ struct BalanceScratch {
 };
 
 // Terms of a completed step of length DT. Each node's Q x DT goes in or out
-// by the node's kind; the storage change is the stored water of
-// stored_water.hpp at P less that at P1, summed over the nodes and divided
-// by CONS2, so that in axisymmetric runs it is taken around the axis like
-// the discharges.
+// by the node's kind. The storage change is the one the analysis solved the
+// step with, divided by CONS2 so that in axisymmetric runs it is taken around
+// the axis like the discharges:
+// - with `capacity`, the capacity term CAP x (P - P1) of the free nodes
+//   (KODE <= 0), the storage of a step solved in one pass (confined or linear
+//   flow) or of a model whose storage is the linear specific storage alone;
+// - otherwise the stored water of stored_water.hpp at P less that at P1,
+//   which the conservative form solves for to the iteration's tolerance; the
+//   capacity form only approximates it, and the error column then shows the
+//   water that form loses or invents.
 BalanceTerms step_balance(const BalanceModel& model, double DT, BalanceScratch& scratch);
 
 // The balance of the run so far: the last step, the sums over the current
