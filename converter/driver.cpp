@@ -3,6 +3,7 @@
 #include "common/app/failure.hpp"
 #include "common/app/file_guard.hpp"
 #include "common/records/records.hpp"
+#include "converter/finite_check.hpp"
 #include "converter/target_table.hpp"
 
 #include <algorithm>
@@ -48,12 +49,15 @@ void refuse_clashes(const Plan& plan, const Target& t) {
 }
 
 int run_target(Model& m, const Plan& plan, Target& t) {
+    refuse_non_finite_header(plan.opt.results, m.h);
     t.start(m.h);
     results::Step s;
     int converted = 0;
     for (std::size_t k = 0; results::read_step(m.reader, s); ++k) {
         // The scan found this many triples; a file that grew since is read as scanned.
         if (k >= plan.selected.size()) break;
+        if (plan.selected[k] || plan.opt.target->every_step)
+            refuse_non_finite_step(plan.opt.results, m.h, s, k);
         t.step(m.h, s, k, plan.selected[k]);
         converted += plan.selected[k] ? 1 : 0;
     }
@@ -79,6 +83,24 @@ void remove_files(const std::vector<std::string>& names) {
             std::filesystem::remove(name, ec);
 }
 
+std::vector<std::string> staged_names(const Target& t) {
+    std::vector<std::string> names;
+    for (const std::string& name : t.finals()) names.push_back(staged(name));
+    return names;
+}
+
+// The whole conversion takes the outputs' own names; the index file of a
+// series (listed first) last, once the files it names are in place.
+void put_in_place(const Target& t) {
+    const std::vector<std::string> finals = t.finals();
+    for (auto name = finals.rbegin(); name != finals.rend(); ++name) {
+        if (staged(*name) == *name) continue;
+        std::error_code ec;
+        std::filesystem::rename(staged(*name), *name, ec);
+        if (ec) throw app::Failure(app::kBadInput, *name + ": cannot be written: " + ec.message());
+    }
+}
+
 } // namespace
 
 Model open_model(const std::string& name) {
@@ -96,11 +118,15 @@ int convert(Model& m, const Options& opt) {
     refuse_clashes(plan, *t);
     const std::vector<std::string> created = new_outputs(*t);
     try {
-        return run_target(m, plan, *t);
+        const int converted = run_target(m, plan, *t);
+        put_in_place(*t);
+        return converted;
     } catch (...) {
         // What was written stops short of the file's end: no output is
-        // better than one that looks whole.
+        // better than one that looks whole, and an earlier file of the
+        // same name stays as it was.
         remove_files(created);
+        remove_files(staged_names(*t));
         throw;
     }
 }

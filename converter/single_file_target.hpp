@@ -12,7 +12,7 @@ class SingleFileTarget : public Target {
   public:
     explicit SingleFileTarget(const Plan& plan) : name_(plan.opt.output) {}
     std::vector<std::string> outputs() const override { return {name_}; }
-    void start(const results::Header&) override { out_ = rec::open_out(11, name_); }
+    void start(const results::Header&) override { out_ = rec::open_out(11, staged(name_)); }
     void finish(const results::Header&) override { rec::close(out_); }
 
   protected:

@@ -13,7 +13,7 @@ namespace {
 struct RecordKind {
     const char* tag;
     const char* what;
-    long long bytes_per_item; // the record holds at least this times `count` bytes
+    long long bytes_per_item; // the record holds exactly this times `count` bytes
 };
 
 constexpr RecordKind kS1{"S1", "step number and time", 12};
@@ -42,9 +42,10 @@ struct Scan {
     void record(const RecordKind& k, long long count, unsigned char* head, int keep) {
         const int len = length(k);
         if (len < 0) fail(k, "the invalid length " + std::to_string(len) + " in");
-        if (len < k.bytes_per_item * count)
-            fail(k, "a length of " + std::to_string(len) + " bytes, short of " +
-                        std::to_string(k.bytes_per_item * count) + ", in");
+        if (len != k.bytes_per_item * count)
+            fail(k, "a length of " + std::to_string(len) + " bytes instead of " +
+                        std::to_string(k.bytes_per_item * count) + " (the header's count of " +
+                        std::to_string(count) + ") in");
         if (keep > 0 && std::fread(head, 1, keep, f) != static_cast<std::size_t>(keep))
             fail(k, "file ends inside");
         if (std::fseek(f, len - keep, SEEK_CUR) != 0) fail(k, "cannot read");

@@ -29,6 +29,9 @@ class Target {
     // Every file the target will write, to be checked against the inputs
     // before any of them is opened.
     virtual std::vector<std::string> outputs() const = 0;
+    // The outputs written under staged() names and renamed to their own at
+    // the end of a whole conversion (a scratch file of the target is not).
+    virtual std::vector<std::string> finals() const { return outputs(); }
     // Extra inputs the target reads (point file, input data file).
     virtual std::vector<std::string> inputs() const { return {}; }
     virtual void start(const results::Header& h) = 0;
@@ -37,6 +40,11 @@ class Target {
                       bool selected) = 0;
     virtual void finish(const results::Header& h) = 0;
 };
+
+// Where a final output is written until the conversion is whole: beside it,
+// so that the rename stays on one file system. A name that leads to a device,
+// a pipe or through a link is written directly, as a rename would replace it.
+std::string staged(const std::string& name);
 
 // Makers read and check their own inputs here, before any output is opened.
 using TargetMaker = std::unique_ptr<Target> (*)(const Plan&, const results::Header&);

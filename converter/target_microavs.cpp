@@ -15,6 +15,7 @@ class MicroAvsTarget : public SingleFileTarget {
         avs_.tmp_name = (std::filesystem::path(name_).parent_path() / "AVS.tmp").string();
     }
     std::vector<std::string> outputs() const override { return {name_, avs_.tmp_name}; }
+    std::vector<std::string> finals() const override { return {name_}; }
     void start(const results::Header& h) override {
         SingleFileTarget::start(h);
         open_avs_steps(avs_);

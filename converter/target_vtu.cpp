@@ -73,12 +73,12 @@ class VtuTarget : public Target {
               bool selected) override {
         if (!selected) return;
         fill_step(h, s, k);
-        write_vtu(files_[k], piece_);
+        write_vtu(staged(files_[k]), piece_);
         const std::filesystem::path name(files_[k]);
         entries_.push_back({times_[k], name.filename().string()});
     }
 
-    void finish(const results::Header&) override { write_pvd(stem_ + ".pvd", entries_); }
+    void finish(const results::Header&) override { write_pvd(staged(stem_ + ".pvd"), entries_); }
 
   private:
     void build_grid(const results::Header& h) {

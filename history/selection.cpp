@@ -73,8 +73,14 @@ std::vector<int> read_list(rec::InFile& in, const ListKind& kind, int capacity, 
             rec::reject(in, numbers[j],
                         std::string(kind.item) + " " + std::to_string(v) + " in the " + kind.list +
                             " is above " + kind.limit + " = " + std::to_string(limit));
-        // Entries of 0 or less are kept as typed: the heading shows them, and
-        // the collection skips them.
+        // Numbers start at 1; a typed 0 or negative number can only be a
+        // slip. A blank entry (read as 0) keeps the file's old layout: its
+        // column stays 0, and warn_of_blanks says so.
+        if (v < 1 && !blank(numbers[j]))
+            rec::reject(in, numbers[j],
+                        std::string(kind.item) + " " + std::to_string(v) + " in the " + kind.list +
+                            " is below 1; " + kind.item + " numbers run from 1 to " + kind.limit +
+                            " = " + std::to_string(limit));
         list[j] = static_cast<int>(v);
     }
     warn_of_blanks(in, count[0], kind, numbers, warnings);

@@ -62,7 +62,8 @@ void write_step(Writer& w, int ISTEP, double TIME, const std::vector<int>& KODE,
 
 // Reader used by the converter and the extractor. A file that ends inside
 // a header record or inside a step triple throws rec::InputError naming the
-// record; the end of the file before S1 is the normal end. The header is
+// record; the end of the file before S1 is the normal end. Every record must
+// be exactly as long as the header's counts make it. The header is
 // refused as damaged, before any step is read, when a count is larger than a
 // record can hold, a corner lies outside 1..NUMNP or a material number is
 // above kMaterialCapacity, so that no reader indexes or sizes by them.

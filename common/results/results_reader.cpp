@@ -15,19 +15,21 @@ namespace results {
 namespace {
 
 struct RecordKind {
-    const char* tag;  // "S2"
-    const char* what; // "nodal values"
-    bool in_step;     // named with the step it belongs to
+    const char* tag;      // "S2"
+    const char* what;     // "nodal values"
+    bool in_step;         // named with the step it belongs to
+    long long item_bytes; // the payload is this many bytes per item
+    const char* items;    // "nodes", for the item count of a mismatched record
 };
 
-constexpr RecordKind kH1{"H1", "title", false};
-constexpr RecordKind kH2{"H2", "NUMNP", false};
-constexpr RecordKind kH3{"H3", "node coordinates", false};
-constexpr RecordKind kH4{"H4", "NUMEL", false};
-constexpr RecordKind kH5{"H5", "element records", false};
-constexpr RecordKind kS1{"S1", "step number and time", true};
-constexpr RecordKind kS2{"S2", "nodal values", true};
-constexpr RecordKind kS3{"S3", "element velocities", true};
+constexpr RecordKind kH1{"H1", "title", false, 80, ""};
+constexpr RecordKind kH2{"H2", "NUMNP", false, 4, ""};
+constexpr RecordKind kH3{"H3", "node coordinates", false, 16, "nodes"};
+constexpr RecordKind kH4{"H4", "NUMEL", false, 4, ""};
+constexpr RecordKind kH5{"H5", "element records", false, 36, "elements"};
+constexpr RecordKind kS1{"S1", "step number and time", true, 12, ""};
+constexpr RecordKind kS2{"S2", "nodal values", true, 20, "nodes"};
+constexpr RecordKind kS3{"S3", "element velocities", true, 16, "elements"};
 
 constexpr std::size_t kChunk = std::size_t{1} << 22;
 
@@ -63,16 +65,26 @@ int take_length(Reader& r, const RecordKind& k) {
     return bytes::load_i32(b);
 }
 
-// Reads one framed record into r.buf and returns its payload length. The
-// caller takes its items from the front of the payload, so a record may hold
-// more than `need` bytes but not fewer.
-std::size_t read_record(Reader& r, const RecordKind& k, long long need, const std::string& counts) {
+// What a record of the wrong length holds, in items where it divides.
+std::string held(const RecordKind& k, int len) {
+    std::string s = std::to_string(len) + " bytes";
+    if (*k.items && len % k.item_bytes == 0)
+        s += " (" + std::to_string(len / k.item_bytes) + " " + k.items + ")";
+    return s;
+}
+
+// Reads one framed record into r.buf and returns its payload length, which
+// must be `count` items of the kind exactly: a header count that disagrees
+// with the records it sizes marks a damaged or edited file.
+std::size_t read_record(Reader& r, const RecordKind& k, long long count,
+                        const std::string& counts) {
     const int len = take_length(r, k);
     if (len < 0) fail_after(r, k, "has the invalid length " + std::to_string(len));
-    if (len < need)
+    const long long need = k.item_bytes * count;
+    if (len != need)
         fail_after(r, k,
-                   "holds " + std::to_string(len) + " bytes, expected " + std::to_string(need) +
-                       counts);
+                   "holds " + held(k, len) + ", expected " + std::to_string(need) + counts +
+                       (counts.empty() ? "" : ": the header's count and the record disagree"));
     const auto n = static_cast<std::size_t>(len);
     r.buf.clear();
     for (std::size_t done = 0; done < n;) {
@@ -90,7 +102,7 @@ std::size_t read_record(Reader& r, const RecordKind& k, long long need, const st
 }
 
 int read_count(Reader& r, const RecordKind& k) {
-    read_record(r, k, 4, "");
+    read_record(r, k, 1, "");
     const int n = bytes::load_i32(r.buf.data());
     if (n < 0) fail_after(r, k, "holds the negative count " + std::to_string(n));
     return n;
@@ -171,12 +183,12 @@ Reader open(const std::string& name) {
 Header read_header(Reader& r) {
     if (!r.f) throw std::logic_error("results file: header read from a file never opened");
     Header h;
-    read_record(r, kH1, 80, "");
+    read_record(r, kH1, 1, "");
     h.title.assign(reinterpret_cast<const char*>(r.buf.data()), 80);
 
     h.NUMNP = read_count(r, kH2);
     check_count(r, kH2, h.NUMNP, 20, "nodes");
-    read_record(r, kH3, 16LL * h.NUMNP, for_count("NUMNP", h.NUMNP));
+    read_record(r, kH3, h.NUMNP, for_count("NUMNP", h.NUMNP));
     h.X.assign(static_cast<std::size_t>(h.NUMNP) + 1, 0.0);
     h.Y.assign(static_cast<std::size_t>(h.NUMNP) + 1, 0.0);
     const unsigned char* p = r.buf.data();
@@ -187,7 +199,7 @@ Header read_header(Reader& r) {
 
     h.NUMEL = read_count(r, kH4);
     check_count(r, kH4, h.NUMEL, 36, "elements");
-    read_record(r, kH5, 36LL * h.NUMEL, for_count("NUMEL", h.NUMEL));
+    read_record(r, kH5, h.NUMEL, for_count("NUMEL", h.NUMEL));
     h.KX.assign(static_cast<std::size_t>(h.NUMEL) + 1, std::array<int, 5>{});
     h.SINA.assign(static_cast<std::size_t>(h.NUMEL) + 1, 0.0);
     h.COSA.assign(static_cast<std::size_t>(h.NUMEL) + 1, 0.0);
@@ -222,11 +234,11 @@ bool read_step(Reader& r, Step& s) {
     if (at_end(r)) return false;
     ++r.steps_read;
 
-    read_record(r, kS1, 12, "");
+    read_record(r, kS1, 1, "");
     s.ISTEP = bytes::load_i32(r.buf.data());
     s.TIME = bytes::load_f64(r.buf.data() + 4);
 
-    read_record(r, kS2, 20LL * r.NUMNP, for_count("NUMNP", r.NUMNP));
+    read_record(r, kS2, r.NUMNP, for_count("NUMNP", r.NUMNP));
     const auto nodes = static_cast<std::size_t>(r.NUMNP) + 1;
     s.KODE.assign(nodes, 0);
     s.P.assign(nodes, 0.0);
@@ -238,7 +250,7 @@ bool read_step(Reader& r, Step& s) {
         s.Q[i] = bytes::load_f64(p + 12);
     }
 
-    read_record(r, kS3, 16LL * r.NUMEL, for_count("NUMEL", r.NUMEL));
+    read_record(r, kS3, r.NUMEL, for_count("NUMEL", r.NUMEL));
     const auto elements = static_cast<std::size_t>(r.NUMEL) + 1;
     s.VX.assign(elements, 0.0);
     s.VY.assign(elements, 0.0);

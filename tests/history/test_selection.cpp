@@ -54,23 +54,22 @@ TEST(Selection, ZeroFieldsDefaultAndTheSixthFieldIsNotRead) {
     EXPECT_EQ(s.NVMAX, 2);
 }
 
-TEST(Selection, ListsRunOverTenNumberLinesAndNonPositiveEntriesStayAsTyped) {
+TEST(Selection, ListsRunOverTenNumberLines) {
     // 23 nodes take three lines of 10, 10 and 3 numbers.
     const std::string text =
         "\n   23\n"
         "      1      2      3      4      5      6      7      8      9     10\n"
         "     11     12     13     14     15     16     17     18     19     20\n"
-        "     21     -4     40\n"
+        "     21     22     40\n"
         "    0\n"
-        "    1\n      0\n"
+        "    1\n      5\n"
         "    2\n      7      9\n";
     const auto s = select(text);
     ASSERT_EQ(s.IH.size(), 23u);
-    for (int j = 0; j < 21; ++j) EXPECT_EQ(s.IH[j], j + 1);
-    EXPECT_EQ(s.IH[21], -4); // the heading shows it; no value is collected for it
+    for (int j = 0; j < 22; ++j) EXPECT_EQ(s.IH[j], j + 1);
     EXPECT_EQ(s.IH[22], 40);
     EXPECT_TRUE(s.IP.empty()); // a count of 0 means no list and no list lines
-    EXPECT_EQ(s.IQ, std::vector<int>{0});
+    EXPECT_EQ(s.IQ, std::vector<int>{5});
     EXPECT_EQ(s.IV, (std::vector<int>{7, 9}));
 }
 
@@ -113,6 +112,17 @@ TEST(Selection, NegativeCapacitiesExcessCountsAndEntriesOutsideTheModelAreReject
         {"\n    0\n   -1\n",
          "SELECT.DAT line 3, columns 1-5 (I5): the number of pressure-head nodes is -1; a count "
          "is 0 or more"},
+        // Numbers below 1 are refused like those above the counts; only a
+        // blank entry stands for 0.
+        {"\n    3\n      1     -4      2\n",
+         "SELECT.DAT line 3, columns 8-14 (I7): node -4 in the total-head list is below 1; node "
+         "numbers run from 1 to NUMNP = 40"},
+        {"\n    0\n    0\n    1\n      0\n",
+         "SELECT.DAT line 5, columns 1-7 (I7): node 0 in the discharge list is below 1; node "
+         "numbers run from 1 to NUMNP = 40"},
+        {"\n    0\n    0\n    0\n    2\n      3-99999\n",
+         "SELECT.DAT line 6, columns 8-14 (I7): element -99999 in the velocity list is below 1; "
+         "element numbers run from 1 to NUMEL = 30"},
     };
     for (const Case& c : cases) EXPECT_EQ(error_of(c.text), c.message) << c.text;
 }
