@@ -96,12 +96,10 @@ void BM_SteadySolve(benchmark::State& state) {
     const System base =
         steady_system(e, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     System work = base;
-    auto u20 = rec::sink_out(20);
-    auto u8 = rec::sink_out(8);
     const long long limit = 5LL * base.m.NUMNP;
     if (e.NSOLV == 3) {
         seep::SolverWork first;
-        e.solve(work.s, {work.KODE, work.P, 1e-8, limit, u20, u8}, first);
+        e.solve(work.s, {work.KODE, work.P, 1e-8, limit}, first);
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -110,7 +108,7 @@ void BM_SteadySolve(benchmark::State& state) {
         work.P = base.P;
         seep::SolverWork sw;
         state.ResumeTiming();
-        e.solve(work.s, {work.KODE, work.P, 1e-8, limit, u20, u8}, sw);
+        e.solve(work.s, {work.KODE, work.P, 1e-8, limit}, sw);
         benchmark::DoNotOptimize(work.P.data());
     }
     state.SetLabel(e.name);
@@ -202,12 +200,10 @@ void BM_CholeskyEntry(benchmark::State& state) {
     const System base =
         steady_system(e, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     System work = base;
-    auto u20 = rec::sink_out(20);
-    auto u8 = rec::sink_out(8);
     seep::SolverWork sw;
-    e.solve(work.s, {work.KODE, work.P, 1e-8, 1, u20, u8}, sw);
+    e.solve(work.s, {work.KODE, work.P, 1e-8, 1}, sw);
     for (auto _ : state) {
-        e.solve(work.s, {work.KODE, work.P, 1e-8, 1, u20, u8}, sw);
+        e.solve(work.s, {work.KODE, work.P, 1e-8, 1}, sw);
         benchmark::DoNotOptimize(work.P.data());
     }
     state.counters["head_far_corner"] = work.P[base.m.NUMNP];

@@ -3,6 +3,7 @@
 #include "common/app/command_line.hpp"
 
 #include "common/app/failure.hpp"
+#include "solver/control/picard_choice.hpp"
 #include "solver/control/solver_names.hpp"
 
 #include <CLI/CLI.hpp>
@@ -53,7 +54,7 @@ std::string listing_name(const fs::path& input) {
 }
 
 struct Typed {
-    std::string input, listing, work, results, dir, solver, storage;
+    std::string input, listing, work, results, dir, solver, storage, picard, threads;
     bool check = false, quiet = false, verbose = false, progress = false;
 };
 
@@ -77,6 +78,13 @@ void add_options(CLI::App& cli, Typed& t) {
         ->type_name(solver_list());
     cli.add_option("--storage", t.storage, "form of the storage check")
         ->type_name("capacity|conservative");
+    cli.add_option("--picard", t.picard,
+                   "nonlinear iteration, instead of the control records' choice (anderson "
+                   "combines the last DEPTH passes, 3 if not given)")
+        ->type_name("plain|anderson[:DEPTH]");
+    cli.add_option("--threads", t.threads,
+                   "threads of the numerical libraries (default: the cores the process may use)")
+        ->type_name("N");
 }
 
 using app::usage_error;
@@ -91,6 +99,16 @@ void take_choices(const Typed& t, RunOptions& o) {
         const std::optional<int> form = find_storage_form(t.storage);
         if (!form) usage_error("--storage: '" + t.storage + "' is not capacity or conservative");
         o.storage_form = *form;
+    }
+    if (!t.picard.empty()) {
+        o.picard_depth = parse_picard(t.picard);
+        if (!o.picard_depth)
+            usage_error("--picard: '" + t.picard + "' is not plain, anderson or anderson:DEPTH " +
+                        "with DEPTH from 1 to 10");
+    }
+    if (!t.threads.empty()) {
+        o.threads = parse_threads(t.threads);
+        if (!o.threads) usage_error("--threads: '" + t.threads + "' is not a count from 1 to 1024");
     }
     o.check_only = t.check;
     o.dialogue_console = t.verbose;

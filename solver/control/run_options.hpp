@@ -23,6 +23,8 @@ struct RunOptions {
     Report report = Report::None;    // the command line's console report
     std::optional<int> solver;       // NSOLV chosen on the command line
     std::optional<int> storage_form; // chosen on the command line: 0 capacity, 1 conservative
+    std::optional<int> picard_depth; // --picard: 0 plain, else Anderson over that many passes
+    std::optional<int> threads;      // --threads; default: the cores the process may use
 };
 
 } // namespace seep
