@@ -32,6 +32,17 @@ struct CholeskyWork {
         // LL' rather than LDL' in the simplicial case too, so that a pivot
         // that is negative, and not only one that is zero, stops the factor.
         common.final_ll = 1;
+        // Larger relaxed supernodes than the library's default: every
+        // supernode costs a few OpenMP regions, each ending in a futex call
+        // even on one thread, which on a 2-D mesh's many small supernodes
+        // cost more than the extra zeros (241,401 nodes: 8.3 s of CPU for a
+        // ten-step run with the defaults, 5.9 s with these).
+        common.nrelax[0] = 16;
+        common.nrelax[1] = 48;
+        common.nrelax[2] = 128;
+        common.zrelax[0] = 0.8;
+        common.zrelax[1] = 0.2;
+        common.zrelax[2] = 0.1;
     }
     CholeskyWork(const CholeskyWork&) = delete;
     CholeskyWork& operator=(const CholeskyWork&) = delete;
