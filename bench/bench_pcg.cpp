@@ -103,8 +103,6 @@ void BM_PcgIteration(benchmark::State& state) {
     const System base = steady_system();
     System work = base;
     const long long its = state.range(0);
-    auto u20 = rec::sink_out(20);
-    auto u8 = rec::sink_out(8);
     seep::PcgWork pw;
     double iter_seconds = 0.0, product_seconds = 0.0;
     std::vector<double> p(base.m.NUMNP + 1, 1.0), q(base.m.NUMNP + 1, 0.0);
@@ -113,10 +111,7 @@ void BM_PcgIteration(benchmark::State& state) {
         work.s.RHS = base.s.RHS;
         work.P = base.P;
         const std::clock_t t0 = std::clock();
-        try {
-            seep::solve_pcg(work.s, work.KODE, work.P, -1.0, its, u20, u8, pw);
-        } catch (const rec::StopCode&) {
-        }
+        seep::solve_pcg(work.s, {work.KODE, work.P, -1.0, its}, pw);
         const std::clock_t t1 = std::clock();
         for (long long k = 0; k < its; ++k) {
             bare_product(base.s, p, q);
@@ -137,15 +132,13 @@ BENCHMARK(BM_PcgIteration)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_PcgSteadySolve(benchmark::State& state) {
     const System base = steady_system();
     System work = base;
-    auto u20 = rec::sink_out(20);
-    auto u8 = rec::sink_out(8);
     seep::PcgWork pw;
     long long its = 0;
     for (auto _ : state) {
         work.s.AMAT = base.s.AMAT;
         work.s.RHS = base.s.RHS;
         work.P = base.P;
-        its = seep::solve_pcg(work.s, work.KODE, work.P, 1e-8, 5LL * base.m.NUMNP, u20, u8, pw);
+        its = seep::solve_pcg(work.s, {work.KODE, work.P, 1e-8, 5LL * base.m.NUMNP}, pw).iterations;
     }
     state.counters["PCG_iterations"] = static_cast<double>(its);
 }

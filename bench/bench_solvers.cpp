@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <cholmod.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -96,12 +97,10 @@ void BM_SteadySolve(benchmark::State& state) {
     const System base =
         steady_system(e, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     System work = base;
-    auto u20 = rec::sink_out(20);
-    auto u8 = rec::sink_out(8);
     const long long limit = 5LL * base.m.NUMNP;
     if (e.NSOLV == 3) {
         seep::SolverWork first;
-        e.solve(work.s, {work.KODE, work.P, 1e-8, limit, u20, u8}, first);
+        e.solve(work.s, {work.KODE, work.P, 1e-8, limit}, first);
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -110,7 +109,7 @@ void BM_SteadySolve(benchmark::State& state) {
         work.P = base.P;
         seep::SolverWork sw;
         state.ResumeTiming();
-        e.solve(work.s, {work.KODE, work.P, 1e-8, limit, u20, u8}, sw);
+        e.solve(work.s, {work.KODE, work.P, 1e-8, limit}, sw);
         benchmark::DoNotOptimize(work.P.data());
     }
     state.SetLabel(e.name);
@@ -202,12 +201,10 @@ void BM_CholeskyEntry(benchmark::State& state) {
     const System base =
         steady_system(e, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     System work = base;
-    auto u20 = rec::sink_out(20);
-    auto u8 = rec::sink_out(8);
     seep::SolverWork sw;
-    e.solve(work.s, {work.KODE, work.P, 1e-8, 1, u20, u8}, sw);
+    e.solve(work.s, {work.KODE, work.P, 1e-8, 1}, sw);
     for (auto _ : state) {
-        e.solve(work.s, {work.KODE, work.P, 1e-8, 1, u20, u8}, sw);
+        e.solve(work.s, {work.KODE, work.P, 1e-8, 1}, sw);
         benchmark::DoNotOptimize(work.P.data());
     }
     state.counters["head_far_corner"] = work.P[base.m.NUMNP];
@@ -225,6 +222,7 @@ BENCHMARK(BM_CholeskyEntry)
 // infiltration of 10 mm/day on the ground surface, ten steps of one day.
 struct Section {
     int nx, ny;
+    int iconf = 0; // 1: ten steps of 0.001 day, one pass each (the matrix kept)
     int node(int i, int j) const { return i * ny + j + 1; }
 };
 
@@ -258,8 +256,8 @@ std::string section_deck(const Section& s, int nsolv) {
     for (int j = 0; j + 1 < s.ny; ++j)
         if (j * dy > 5.0 + 1e-9) faces.push_back(s.node(s.nx - 1, j));
     std::string d = "WATER-TABLE RECHARGE, REFINED SECTION\n";
-    d += fmti("%10lld", s.nx * s.ny) + fmti("%10lld", (s.nx - 1LL) * (s.ny - 1)) +
-         "    2    0    1    0    0   30    1" + fmti("%5lld", faces.size()) + "\n";
+    d += fmti("%10lld", s.nx * s.ny) + fmti("%10lld", (s.nx - 1LL) * (s.ny - 1)) + "    2" +
+         fmti("%5lld", s.iconf) + "    1    0    0   30    1" + fmti("%5lld", faces.size()) + "\n";
     d += "    0    0    0        0.    0\n";
     d += "         0         0         0         0         0\n";
     d += fmti("%5lld", s.nx) + "    2    0    0    0    0\n";
@@ -280,8 +278,9 @@ std::string section_deck(const Section& s, int nsolv) {
         if (i % 7 == 6 || i + 1 == s.nx) d += "\n";
     }
     d += "        0.      0.01     1000.      0.01\n";
-    d += "        1.        1.        1.       10.     0.001        0.    0\n";
-    d += "       10.\n";
+    d += s.iconf == 0 ? "        1.        1.        1.       10.     0.001        0.    0\n"
+                      : "     0.001     0.001        1.      0.01     0.001        0.    0\n";
+    d += s.iconf == 0 ? "       10.\n" : "      0.01\n";
     d += kSoil;
     for (int i = 0; i < s.nx; ++i)
         for (int j = 0; j < s.ny; ++j) {
@@ -306,13 +305,48 @@ double children_cpu_seconds() {
            1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
-// One whole run of the program per iteration, in a folder of its own.
+// The iterations of every iterative solve in a listing, in order.
+std::vector<long long> solver_iterations(const fs::path& listing) {
+    std::ifstream in(listing);
+    std::vector<long long> its;
+    const std::string mark = "SUCCESS TO CONVERGENCE IN SOLVER -- IT =";
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find(mark);
+        if (at != std::string::npos) its.push_back(std::stoll(line.substr(at + mark.size(), 5)));
+    }
+    return its;
+}
+
+// Counters of the iterative solves: their number, the iterations of the
+// first (a fresh set-up), the most, and the most over the first.
+std::string count_iterations(benchmark::State& state, const fs::path& listing) {
+    const std::vector<long long> its = solver_iterations(listing);
+    if (its.empty()) return {};
+    long long most = 0;
+    std::string all;
+    for (long long n : its) {
+        most = std::max(most, n);
+        if (!all.empty()) all += ',';
+        all += std::to_string(n);
+    }
+    state.counters["solves"] = static_cast<double>(its.size());
+    state.counters["first_its"] = static_cast<double>(its.front());
+    state.counters["most_its"] = static_cast<double>(most);
+    if (all.size() > 120) all.resize(120);
+    return " its " + all;
+}
+
+// One whole run of the program per iteration, in a folder of its own. The
+// fourth argument is ICONF; the fifth the threads (0: the default).
 void BM_Transient(benchmark::State& state) {
     const int nsolv = static_cast<int>(state.range(0));
-    const Section s{static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
+    const Section s{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+                    state.range(3) > 0 ? static_cast<int>(state.range(3)) : 0};
+    const long long threads = state.range(4);
     const fs::path dir =
-        fs::temp_directory_path() / ("seepline_bench_section_" + std::to_string(nsolv) + "_" +
-                                     std::to_string(s.nx) + "x" + std::to_string(s.ny));
+        fs::temp_directory_path() /
+        ("seepline_bench_section_" + std::to_string(nsolv) + "_" + std::to_string(s.nx) + "x" +
+         std::to_string(s.ny) + "_" + std::to_string(s.iconf) + "_" + std::to_string(threads));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "IN.DAT") << section_deck(s, nsolv);
@@ -321,8 +355,9 @@ void BM_Transient(benchmark::State& state) {
                                     << std::string(7, '\n') << "900000000\n900000000\n900000000\n";
     std::ofstream(dir / "answers.txt") << "IN.DAT\nOUT.PRN\n";
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "seepage_solver";
-    const std::string command =
-        "cd '" + dir.string() + "' && '" + program.string() + "' < answers.txt > console.txt 2>&1";
+    const std::string env = threads > 0 ? "OMP_NUM_THREADS=" + std::to_string(threads) + " " : "";
+    const std::string command = "cd '" + dir.string() + "' && " + env + "'" + program.string() +
+                                "' < answers.txt > console.txt 2>&1";
     double child_cpu = 0.0;
     for (auto _ : state) {
         const double before = children_cpu_seconds();
@@ -333,16 +368,17 @@ void BM_Transient(benchmark::State& state) {
     // The program's own processor time: on a shared machine the elapsed
     // time also counts the other work.
     state.counters["program_cpu_s"] = child_cpu / static_cast<double>(state.iterations());
-    state.SetLabel(seep::solver_entry(nsolv).name);
     state.counters["nodes"] = s.nx * s.ny;
+    state.SetLabel(seep::solver_entry(nsolv).name + count_iterations(state, dir / "OUT.PRN"));
     std::error_code ec;
     if (!state.error_occurred() && !std::getenv("SEEPLINE_BENCH_KEEP")) fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_Transient)
-    ->ArgNames({"nsolv", "nx", "ny"})
-    ->ArgsProduct({{0, 2, 3}, {301}, {51}})
-    ->ArgsProduct({{0, 2, 3}, {601}, {101}})
-    ->ArgsProduct({{0, 2, 3}, {1201}, {201}})
+    ->ArgNames({"nsolv", "nx", "ny", "iconf", "threads"})
+    ->ArgsProduct({{0, 2, 3}, {301}, {51}, {0}, {0}})
+    ->ArgsProduct({{0, 2, 3}, {601}, {101}, {0}, {0}})
+    ->ArgsProduct({{0, 2, 3}, {1201}, {201}, {0}, {0}})
+    ->ArgsProduct({{0, 2, 3}, {1201}, {201}, {1}, {1, 2}})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -1,6 +1,7 @@
 #pragma once
 // The analysis driver: reads the rest of the first stage's input, checks the
 // mesh, and runs the stages, steps and iterations of the problem type KSTAGE.
+#include "solver/control/anderson.hpp"
 #include "solver/control/channels.hpp"
 #include "solver/control/run_state.hpp"
 #include "solver/input/boundaries.hpp"
@@ -44,6 +45,7 @@ struct Work {
 
     ConservativeStorage storage; // the mass-conservative storage term, when chosen
     WaterBalance balance;        // the water balance of the steps so far
+    AndersonState anderson;      // the accelerated Picard iteration's past passes
 };
 
 // Reads the first stage's boundary data, time record, materials and nodes,

@@ -3,6 +3,7 @@
 #include "common/app/command_line.hpp"
 
 #include "common/app/failure.hpp"
+#include "solver/control/picard_choice.hpp"
 #include "solver/control/solver_names.hpp"
 #include "solver/input/value_ranges.hpp"
 
@@ -56,7 +57,7 @@ std::string listing_name(const fs::path& input) {
 }
 
 struct Typed {
-    std::string input, listing, work, results, dir, solver, storage;
+    std::string input, listing, work, results, dir, solver, storage, picard, threads;
     std::vector<long long> pools;
     bool check = false, quiet = false, verbose = false, progress = false;
 };
@@ -87,6 +88,13 @@ void add_options(CLI::App& cli, Typed& t) {
         ->type_name("POOLR,POOLD,POOLI")
         ->delimiter(',')
         ->expected(3);
+    cli.add_option("--picard", t.picard,
+                   "nonlinear iteration, instead of the control records' choice (anderson "
+                   "combines the last DEPTH passes, 3 if not given)")
+        ->type_name("plain|anderson[:DEPTH]");
+    cli.add_option("--threads", t.threads,
+                   "threads of the numerical libraries (default: the cores the process may use)")
+        ->type_name("N");
 }
 
 using app::usage_error;
@@ -116,6 +124,16 @@ void take_choices(const Typed& t, RunOptions& o) {
         o.storage_form = *form;
     }
     if (!t.pools.empty()) o.pools = pool_sizes(t.pools);
+    if (!t.picard.empty()) {
+        o.picard_depth = parse_picard(t.picard);
+        if (!o.picard_depth)
+            usage_error("--picard: '" + t.picard + "' is not plain, anderson or anderson:DEPTH " +
+                        "with DEPTH from 1 to 10");
+    }
+    if (!t.threads.empty()) {
+        o.threads = parse_threads(t.threads);
+        if (!o.threads) usage_error("--threads: '" + t.threads + "' is not a count from 1 to 1024");
+    }
     o.check_only = t.check;
     o.dialogue_console = t.verbose;
     o.report = t.quiet ? Report::None : t.progress ? Report::Progress : Report::Lines;

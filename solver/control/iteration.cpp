@@ -3,12 +3,14 @@
 #include "solver/control/listing.hpp"
 #include "solver/control/singular.hpp"
 #include "solver/linalg/direct_solver.hpp"
+#include "solver/linalg/solver_lines.hpp"
 #include "solver/linalg/solver_table.hpp"
 #include "solver/physics/assembly.hpp"
 #include "solver/physics/conservative_storage.hpp"
 #include "solver/physics/switching.hpp"
 #include "solver/results/discharges.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -49,7 +51,7 @@ void largest_change(const std::vector<double>& P, const std::vector<double>& PPR
 namespace {
 
 // One pass: evaluation heads, assembly, solve, restored K and G, discharges.
-void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs) {
+void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs, double tolerance) {
     NodalState& st = m.st;
     const SolverEntry& solver = solver_entry(m.c.NSOLV);
     const bool conservative = m.c.storage_form == kConservativeStorage;
@@ -63,7 +65,8 @@ void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs) {
     check_free_diagonals(w.eq, m, rs.ISTEP);
     if (solver.previous_start) st.P = w.PSAVE;
     try {
-        solver.solve(w.eq, {st.KODE, st.P, m.c.PCGTOL, m.c.PCGFAC, ch.u20, ch.u8}, w.solver);
+        solve_with_lines(solver, w.eq, {st.KODE, st.P, tolerance, m.c.PCGFAC}, w.solver, ch.u20,
+                         ch.u8);
     } catch (const SingularSystem& e) {
         throw AnalysisError("singular system: no finite head can be found at node " +
                             std::to_string(e.node) +
@@ -74,23 +77,44 @@ void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs) {
     compute_discharges(w.eq, st.KODE, st.P, st.P1, st.Q, rs.ISTEP, m.c.ITHETA, m.mat.CONS2);
 }
 
+// The tolerance of a pass's linear solve. With the accelerated iteration
+// the multigrid solve of an early pass need not be finer than the change the
+// pass makes: it is loosened by the change's margin over TOL, at most a
+// thousandfold, and is PCGTOL once the change nears TOL.
+double pass_tolerance(const Controls& c, double last_change) {
+    if (c.picard_depth == 0 || c.NSOLV != 3 || last_change < 0.0 || c.TOL <= 0.0) return c.PCGTOL;
+    const double margin = std::clamp(0.1 * last_change / c.TOL, 1.0, 1000.0);
+    return c.PCGTOL * margin;
+}
+
 } // namespace
 
 IterationEnd iterate_step(Channels& ch, Model& m, Work& w, RunState& rs) {
     const bool well = well_present(m.c);
+    AndersonState& acc = w.anderson;
+    anderson_reset(acc);
+    acc.depth = m.c.picard_depth;
+    double change = -1.0; // of the last accelerated pass
     for (;;) {
-        solve_pass(ch, m, w, rs);
+        // The first pass of a step starts from extrapolated heads, a map of
+        // its own; the passes after it are the fixed-point iteration.
+        const bool accelerated = acc.depth > 0 && rs.ITER >= 1;
+        if (accelerated) anderson_begin(acc, m.st.P, m.st.KODE);
+        const double tolerance = pass_tolerance(m.c, accelerated ? change : -1.0);
+        solve_pass(ch, m, w, rs, tolerance);
         if (!well && (m.c.ITMAX < 1 || m.c.ICONF >= 1)) return IterationEnd::Converged;
         if (well) update_well(m.c, m.mesh, m.mat, m.bnd, m.st, rs.DT);
         rs.ITER += 1;
         write_iteration(ch, rs.ITER);
         switch_seepage(m.c, m.bnd, m.st);
         switch_surface(m.c, m.bnd, m.st);
+        if (accelerated) change = anderson_change(acc, m.st.P);
         if (rs.ITER >= 3) {
             fetch_previous(w.copies, w.PPREV, m.c.NUMNP);
             largest_change(m.st.P, w.PPREV, m.c.NUMNP, rs.DPMAX, rs.NDMAX);
             write_change(ch, rs.ITER, rs.DPMAX, rs.NDMAX);
-            if (rs.DPMAX <= m.c.TOL) {
+            // A pass solved to a loosened tolerance is not the last one.
+            if (rs.DPMAX <= m.c.TOL && tolerance <= m.c.PCGTOL) {
                 rs.IERR = false;
                 return IterationEnd::Converged;
             }
@@ -98,6 +122,7 @@ IterationEnd iterate_step(Channels& ch, Model& m, Work& w, RunState& rs) {
             if (rs.ISTEP == 0 && rs.ITER > m.c.ITMAX0) return IterationEnd::Fatal;
             if (rs.ISTEP >= 1 && rs.ITER > m.c.ITMAX) return IterationEnd::Failed;
         }
+        if (accelerated) anderson_update(acc, m.st.P, m.st.KODE);
         save_previous(w.copies, m.st.P, m.c.NUMNP);
     }
 }

@@ -25,6 +25,8 @@ struct RunOptions {
     std::optional<int> solver;       // NSOLV chosen on the command line
     std::optional<int> storage_form; // chosen on the command line: 0 capacity, 1 conservative
     std::optional<std::array<long long, 3>> pools; // --pools POOLR,POOLD,POOLI, over the list's
+    std::optional<int> picard_depth; // --picard: 0 plain, else Anderson over that many passes
+    std::optional<int> threads;      // --threads; default: the cores the process may use
 };
 
 } // namespace seep

@@ -19,6 +19,7 @@
 #include "solver/linalg/compressed_rows.hpp"
 #include "solver/linalg/saved_copies.hpp"
 #include "solver/linalg/solver_table.hpp"
+#include "solver/linalg/threads.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -132,6 +133,7 @@ void read_controls(Run& r) {
     read_control_records(r.ch.u5, c);
     if (r.o.solver) c.NSOLV = *r.o.solver;
     if (r.o.storage_form) set_storage_form(c, *r.o.storage_form);
+    if (r.o.picard_depth) c.picard_depth = *r.o.picard_depth;
     place_address_database(r);
     check_outer_disk(c.NUMNP, c.INCOR, r.ch.con);
     r.w.copies.INCOR = c.INCOR;
@@ -229,6 +231,7 @@ app::Failure with_kept_files(const app::Failure& f, const PreviousOutputs& previ
 
 int run_solver(const RunOptions& o) {
     const InterruptWatch watch;
+    use_threads(o.threads.value_or(default_threads()));
     Run r(o);
     r.rs.cpu_start = cpu_seconds();
     r.ch.con = o.dialogue_console ? rec::console_out() : rec::sink_out(0);

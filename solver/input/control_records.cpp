@@ -2,6 +2,7 @@
 
 #include "solver/input/control_ranges.hpp"
 #include "solver/input/input_checks.hpp"
+#include "solver/input/value_ranges.hpp"
 
 #include <algorithm>
 
@@ -74,11 +75,13 @@ rec::Fields read_record5(rec::InFile& in, Controls& c) {
     static const rec::Layout kRecord5 = rec::parse_layout("14I5");
     // Field 7 (columns 31-35) is past the six items of the record's layout and
     // blank in every older file: it carries the storage form, read as a switch.
-    rec::Fields f = rec::read(in, kRecord5, 7);
+    // Field 8 (columns 36-40), as blank, carries the Picard acceleration depth.
+    rec::Fields f = rec::read(in, kRecord5, 8);
     require_count(in, f[0], "NINF");
     require_count(in, f[1], "NTINF");
     require_count(in, f[2], "NBQ");
     require_switch(in, f[6], "storage form");
+    require_value(in, f[7], "Picard acceleration depth");
     c.NINF = f.i(0);
     c.NTINF = f.i(1);
     c.NBQ = f.i(2);
@@ -86,6 +89,7 @@ rec::Fields read_record5(rec::InFile& in, Controls& c) {
     c.NTBQ = f.i(4);
     c.IFAC = f.i(5);
     c.storage_form = f.i(6);
+    c.picard_depth = f.i(7);
     return f;
 }
 

@@ -12,6 +12,9 @@ namespace seep {
 // table, which the input knows only by their count).
 inline constexpr int kSolverChoices = 4;
 
+// Most past passes the accelerated Picard iteration may combine.
+inline constexpr int kMaxPicardDepth = 10;
+
 struct Controls {
     std::string TITLE; // 80 characters, blank padded
 
@@ -32,6 +35,10 @@ struct Controls {
     // Picard) form. Read from columns 31-35 of control record 5, which older
     // files leave blank; a command-line choice overrides it (set_storage_form).
     int storage_form = 0;
+    // Picard acceleration: past passes combined by Anderson acceleration, 0
+    // for the plain iteration. Columns 36-40 of control record 5, blank in
+    // older files; a command-line choice overrides it.
+    int picard_depth = 0;
     // control record 6
     int NRECUL = 0, NT = 0, ITMAX0 = 0, KSTAGE = 0, NVAR = 0, NNSF = 0, VELC = 0, IMESH = 0,
         INCOR = 0, ITYPE = 0, IELFMT = 0, INPFMT = 0, NSOLV = 0, ICON = 0;

@@ -1,5 +1,7 @@
 #include "solver/input/value_ranges.hpp"
 
+#include "solver/input/controls.hpp"
+
 #include "solver/input/input_checks.hpp"
 
 #include <array>
@@ -70,6 +72,8 @@ constexpr std::array kRanges = {
                "only when NINF > 0: without infiltration nodes it is not used"},
     ValueRange{"storage form", "control record 5, columns 31-35", 0, 1,
                "0 (capacity) or 1 (conservative)", "blank in older files: the capacity form"},
+    ValueRange{"Picard acceleration depth", "control record 5, columns 36-40", 0, kMaxPicardDepth,
+               "0 (plain) to 10 past passes", "blank in older files: the plain iteration"},
     ValueRange{"NRECUL", "control record 6, columns 1-5", kMinInt, kMaxInt, "any",
                "0 or below becomes 3"},
     ValueRange{"NT", "control record 6, columns 6-10", 0, kMaxInt, "0 or more", ""},

@@ -1,7 +1,7 @@
 #include "solver/linalg/amg_solver.hpp"
 
+#include "solver/linalg/conjugate_gradients.hpp"
 #include "solver/linalg/mpi_session.hpp"
-#include "solver/linalg/solver_lines.hpp"
 #include "solver/linalg/spd_form.hpp"
 
 #include <HYPRE.h>
@@ -9,7 +9,6 @@
 #include <_hypre_parcsr_mv.h>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace seep {
@@ -18,29 +17,35 @@ namespace seep {
 // matrix and vectors, the hierarchy, and the vectors of the iteration.
 struct AmgWork {
     SpdPattern pattern;
-    std::vector<double> values, b, x, r, z, p, q;
+    std::vector<double> values;
     std::vector<HYPRE_Int> rows, sizes;
     HYPRE_IJMatrix ij = nullptr;
     HYPRE_IJVector ij_rhs = nullptr, ij_sol = nullptr;
     HYPRE_Solver amg = nullptr;
-    // The hierarchy in use: the prescribed nodes it was built with, the
-    // iterations of the first solve on it and of the last one.
+    CgWork cg;
+    AmgOptions options;
+    AmgRecord record;
+    // The prescribed nodes the hierarchy in use was built with.
     std::vector<int> built_prescribed;
-    long long first_iterations = 0, last_iterations = 0;
 
     AmgWork() = default;
     AmgWork(const AmgWork&) = delete;
     AmgWork& operator=(const AmgWork&) = delete;
     ~AmgWork() {
         release_matrix();
-        if (ij_rhs) HYPRE_IJVectorDestroy(ij_rhs);
-        if (ij_sol) HYPRE_IJVectorDestroy(ij_sol);
+        release_vectors();
     }
     void release_matrix() {
         if (amg) HYPRE_BoomerAMGDestroy(amg);
         if (ij) HYPRE_IJMatrixDestroy(ij);
         amg = nullptr;
         ij = nullptr;
+    }
+    void release_vectors() {
+        if (ij_rhs) HYPRE_IJVectorDestroy(ij_rhs);
+        if (ij_sol) HYPRE_IJVectorDestroy(ij_sol);
+        ij_rhs = nullptr;
+        ij_sol = nullptr;
     }
 };
 
@@ -49,10 +54,6 @@ void AmgWorkDeleter::operator()(AmgWork* w) const {
 }
 
 namespace {
-
-// A start value whose square is at most this counts its correction
-// absolutely, as in the diagonally preconditioned solver.
-constexpr double kTinySquare = 9.999999999999999e-57;
 
 HYPRE_IJVector make_vector(int n) {
     HYPRE_IJVector v = nullptr;
@@ -63,26 +64,38 @@ HYPRE_IJVector make_vector(int n) {
     return v;
 }
 
-double* vector_data(HYPRE_IJVector v) {
+HYPRE_ParVector par_vector(HYPRE_IJVector v) {
     void* object = nullptr;
     HYPRE_IJVectorGetObject(v, &object);
-    auto* par = static_cast<hypre_ParVector*>(object);
+    return static_cast<HYPRE_ParVector>(object);
+}
+
+double* vector_data(HYPRE_IJVector v) {
+    auto* par = reinterpret_cast<hypre_ParVector*>(par_vector(v));
     return hypre_VectorData(hypre_ParVectorLocalVector(par));
 }
 
-AmgWork& prepare(const EquationStore& s, SolverWork& work) {
+HYPRE_ParCSRMatrix par_matrix(HYPRE_IJMatrix m) {
+    void* object = nullptr;
+    HYPRE_IJMatrixGetObject(m, &object);
+    return static_cast<HYPRE_ParCSRMatrix>(object);
+}
+
+AmgWork& own_work(SolverWork& work) {
     if (!work.amg) work.amg.reset(new AmgWork);
-    AmgWork& w = *work.amg;
+    return *work.amg;
+}
+
+AmgWork& prepare(const EquationStore& s, SolverWork& work) {
+    AmgWork& w = own_work(work);
     if (pattern_matches(w.pattern, s)) return w;
     ensure_mpi();
     w.release_matrix();
-    if (w.ij_rhs) HYPRE_IJVectorDestroy(w.ij_rhs);
-    if (w.ij_sol) HYPRE_IJVectorDestroy(w.ij_sol);
+    w.release_vectors();
     build_pattern(w.pattern, s, false);
     const int n = w.pattern.n;
     const auto un = static_cast<std::size_t>(n);
     w.values.assign(w.pattern.col.size(), 0.0);
-    for (auto* v : {&w.b, &w.x, &w.r, &w.z, &w.p, &w.q}) v->assign(un, 0.0);
     w.rows.resize(un);
     w.sizes.resize(un);
     for (int i = 0; i < n; ++i) {
@@ -94,17 +107,24 @@ AmgWork& prepare(const EquationStore& s, SolverWork& work) {
     return w;
 }
 
-// A hierarchy built for an earlier matrix still preconditions the
-// conjugate gradients, which always multiply with the current one; it is
-// rebuilt when the prescribed nodes change, or when the iterations it takes
-// have grown by half (at least 3) over those of its first solve.
-bool hierarchy_stale(const AmgWork& w) {
-    if (!w.amg || w.built_prescribed != w.pattern.prescribed) return true;
-    const long long growth = std::max(3LL, w.first_iterations / 2);
-    return w.first_iterations > 0 && w.last_iterations > w.first_iterations + growth;
+void configure(HYPRE_Solver amg, const AmgOptions& o) {
+    HYPRE_BoomerAMGSetPrintLevel(amg, 0);
+    HYPRE_BoomerAMGSetMaxIter(amg, 1); // one V-cycle per application
+    HYPRE_BoomerAMGSetTol(amg, 0.0);
+    HYPRE_BoomerAMGSetCoarsenType(amg, o.coarsening);
+    HYPRE_BoomerAMGSetInterpType(amg, o.interpolation);
+    HYPRE_BoomerAMGSetPMaxElmts(amg, o.max_elements);
+    HYPRE_BoomerAMGSetTruncFactor(amg, o.truncation);
+    HYPRE_BoomerAMGSetAggNumLevels(amg, o.aggressive_levels);
+    // Forward relaxation down the V-cycle and its reverse up it: the cycle
+    // stays a symmetric operator, as the conjugate gradients need.
+    HYPRE_BoomerAMGSetCycleRelaxType(amg, o.relax_down, 1);
+    HYPRE_BoomerAMGSetCycleRelaxType(amg, o.relax_up, 2);
+    HYPRE_BoomerAMGSetCycleRelaxType(amg, 9, 3);
+    HYPRE_BoomerAMGSetStrongThreshold(amg, o.strong);
 }
 
-// The library's copy of the matrix and a fresh hierarchy for it.
+// The library's copy of the current matrix and a fresh hierarchy for it.
 void set_up(AmgWork& w) {
     w.release_matrix();
     const int n = w.pattern.n;
@@ -115,94 +135,64 @@ void set_up(AmgWork& w) {
     HYPRE_IJMatrixSetValues(w.ij, n, w.sizes.data(), w.rows.data(), w.pattern.col.data(),
                             w.values.data());
     HYPRE_IJMatrixAssemble(w.ij);
-    void* object = nullptr;
-    HYPRE_IJMatrixGetObject(w.ij, &object);
-    auto A = static_cast<HYPRE_ParCSRMatrix>(object);
     HYPRE_BoomerAMGCreate(&w.amg);
-    HYPRE_BoomerAMGSetPrintLevel(w.amg, 0);
-    HYPRE_BoomerAMGSetMaxIter(w.amg, 1); // one V-cycle per application
-    HYPRE_BoomerAMGSetTol(w.amg, 0.0);
-    // Forward Gauss-Seidel down the V-cycle and backward up it: the cycle
-    // stays a symmetric operator, as the conjugate gradients need.
-    HYPRE_BoomerAMGSetCycleRelaxType(w.amg, 13, 1);
-    HYPRE_BoomerAMGSetCycleRelaxType(w.amg, 14, 2);
-    HYPRE_BoomerAMGSetCycleRelaxType(w.amg, 9, 3);
-    HYPRE_BoomerAMGSetStrongThreshold(w.amg, 0.25);
-    void* rhs = nullptr;
-    void* sol = nullptr;
-    HYPRE_IJVectorGetObject(w.ij_rhs, &rhs);
-    HYPRE_IJVectorGetObject(w.ij_sol, &sol);
-    if (HYPRE_BoomerAMGSetup(w.amg, A, static_cast<HYPRE_ParVector>(rhs),
-                             static_cast<HYPRE_ParVector>(sol)) != 0)
+    configure(w.amg, w.options);
+    if (HYPRE_BoomerAMGSetup(w.amg, par_matrix(w.ij), par_vector(w.ij_rhs), par_vector(w.ij_sol)) !=
+        0)
         throw std::runtime_error("multigrid solver: the hierarchy could not be set up");
     w.built_prescribed = w.pattern.prescribed;
-    w.first_iterations = 0;
+    w.record.set_ups += 1;
 }
 
-// z = one V-cycle applied to r, zero at the prescribed nodes.
-void precondition(AmgWork& w) {
-    const int n = w.pattern.n;
-    double* rhs = vector_data(w.ij_rhs);
-    double* sol = vector_data(w.ij_sol);
-    for (int i = 0; i < n; ++i) {
-        rhs[i] = w.r[i];
-        sol[i] = 0.0;
+// One V-cycle as the preconditioner. A hierarchy kept from an earlier matrix
+// still preconditions the iteration, which always multiplies with the
+// current one; once the iterations on it pass the allowance it is replaced.
+class VCycle final : public Preconditioner {
+  public:
+    VCycle(AmgWork& w, bool fresh) : w_(w), fresh_(fresh) {
+        const double allowed =
+            w.options.reuse_growth * static_cast<double>(w.record.fresh_iterations);
+        allowance_ = std::max(4LL, static_cast<long long>(allowed));
     }
-    void* A = nullptr;
-    void* b = nullptr;
-    void* x = nullptr;
-    HYPRE_IJMatrixGetObject(w.ij, &A);
-    HYPRE_IJVectorGetObject(w.ij_rhs, &b);
-    HYPRE_IJVectorGetObject(w.ij_sol, &x);
-    HYPRE_BoomerAMGSolve(w.amg, static_cast<HYPRE_ParCSRMatrix>(A), static_cast<HYPRE_ParVector>(b),
-                         static_cast<HYPRE_ParVector>(x));
-    for (int i = 0; i < n; ++i) w.z[i] = w.pattern.prescribed[i] ? 0.0 : sol[i];
-}
-
-// out = A v over the positive-definite form.
-void multiply(const AmgWork& w, const std::vector<double>& v, std::vector<double>& out) {
-    const SpdPattern& p = w.pattern;
-    for (int i = 0; i < p.n; ++i) {
-        double sum = 0.0;
-        for (int k = p.start[i]; k < p.start[i + 1]; ++k) sum += w.values[k] * v[p.col[k]];
-        out[i] = sum;
+    void apply(CgWork& cg) override {
+        double* rhs = vector_data(w_.ij_rhs);
+        double* sol = vector_data(w_.ij_sol);
+        const int n = w_.pattern.n;
+        std::fill(rhs, rhs + n, 0.0);
+        std::fill(sol, sol + n, 0.0);
+        for (int i : cg.FREEL) rhs[i - 1] = cg.r[i];
+        HYPRE_BoomerAMGSolve(w_.amg, par_matrix(w_.ij), par_vector(w_.ij_rhs),
+                             par_vector(w_.ij_sol));
+        for (int i : cg.FREEL) cg.z[i] = sol[i - 1];
     }
-}
-
-double dot(const std::vector<double>& a, const std::vector<double>& b) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) sum += a[i] * b[i];
-    return sum;
-}
-
-// x += alpha p; returns the squared relative size of the step over the
-// free nodes, measured as the diagonally preconditioned solver measures it.
-double step(AmgWork& w, double alpha) {
-    double err = 0.0;
-    for (int i = 0; i < w.pattern.n; ++i) {
-        if (w.pattern.prescribed[i]) continue;
-        const double x0 = w.x[i];
-        const double delta = alpha * w.p[i];
-        w.x[i] = x0 + delta;
-        const double sq = x0 * x0;
-        err += delta * delta / (sq <= kTinySquare ? 1.0 : sq);
-        w.r[i] -= alpha * w.q[i];
+    bool renew(long long iteration) override {
+        if (fresh_ || iteration < allowance_) return false;
+        kept_ = iteration;
+        set_up(w_);
+        fresh_ = true;
+        fresh_from_ = iteration;
+        w_.record.restarts += 1;
+        return true;
     }
-    return err;
-}
+    // Called once the solve has ended after `iterations`.
+    void close(long long iterations) {
+        AmgRecord& r = w_.record;
+        const long long on_kept = fresh_from_ < 0 ? (fresh_ ? 0 : iterations) : kept_;
+        if (on_kept > r.most_on_kept) {
+            r.most_on_kept = on_kept;
+            r.most_fresh = r.fresh_iterations;
+        }
+        if (fresh_from_ < 0 && fresh_) r.fresh_iterations = iterations;
+        if (fresh_from_ >= 0)
+            r.fresh_iterations = std::max(r.fresh_iterations, iterations - fresh_from_);
+        r.iterations.push_back(iterations);
+    }
 
-bool any_free(const AmgWork& w) {
-    for (int f : w.pattern.prescribed)
-        if (!f) return true;
-    return false;
-}
-
-void finish(AmgWork& w, const SolveCall& call, long long iterations) {
-    for (int i = 0; i < w.pattern.n; ++i)
-        if (!w.pattern.prescribed[i]) call.P[i + 1] = w.x[i];
-    if (w.first_iterations == 0) w.first_iterations = iterations;
-    w.last_iterations = iterations;
-}
+  private:
+    AmgWork& w_;
+    bool fresh_;
+    long long allowance_ = 0, kept_ = 0, fresh_from_ = -1;
+};
 
 } // namespace
 
@@ -212,45 +202,27 @@ long long amg_words(const EquationStore& s, SolverWork& work) {
     return 3 * entries + 9LL * w.pattern.n; // values, columns, sources; vectors
 }
 
-void solve_amg(EquationStore& s, const SolveCall& call, SolverWork& work) {
+void choose_amg_options(SolverWork& work, const AmgOptions& o) {
+    own_work(work).options = o;
+}
+
+const AmgRecord& amg_record(SolverWork& work) {
+    return own_work(work).record;
+}
+
+SolveOutcome solve_amg(EquationStore& s, const SolveCall& call, SolverWork& work) {
+    check_rows_call(s, call);
     AmgWork& w = prepare(s, work);
     fill_values(w.pattern, s, call.KODE, w.values.data());
-    fill_rhs(s, call.KODE, call.P, w.b.data());
-    for (int i = 0; i < w.pattern.n; ++i) w.x[i] = w.pattern.prescribed[i] ? w.b[i] : call.P[i + 1];
-    if (!any_free(w)) {
-        write_solver_success(1, 0.0, call.u20, call.u8);
-        return;
-    }
-    if (hierarchy_stale(w)) set_up(w);
-    multiply(w, w.x, w.q);
-    for (int i = 0; i < w.pattern.n; ++i) w.r[i] = w.pattern.prescribed[i] ? 0.0 : w.b[i] - w.q[i];
-    precondition(w);
-    w.p = w.z;
-    double rz = dot(w.r, w.z);
-    for (long long it = 1;; ++it) {
-        multiply(w, w.p, w.q);
-        const double pq = dot(w.p, w.q);
-        if (pq == 0.0) {
-            // The residual is zero: the start vector already solves the system.
-            write_solver_progress(it, 0.0, call.u20);
-            write_solver_success(it, 0.0, call.u20, call.u8);
-            finish(w, call, it);
-            return;
-        }
-        const double epsx = std::sqrt(step(w, rz / pq));
-        write_solver_progress(it, epsx, call.u20);
-        if (epsx <= call.PCGTOL) {
-            write_solver_success(it, epsx, call.u20, call.u8);
-            finish(w, call, it);
-            return;
-        }
-        if (it >= call.limit) stop_solver_failure(call.limit, call.u20);
-        precondition(w);
-        const double rz_next = dot(w.r, w.z);
-        const double beta = rz_next / rz;
-        rz = rz_next;
-        for (int i = 0; i < w.pattern.n; ++i) w.p[i] = w.z[i] + beta * w.p[i];
-    }
+    const bool any_free = std::find(w.pattern.prescribed.begin(), w.pattern.prescribed.end(), 0) !=
+                          w.pattern.prescribed.end();
+    if (!any_free) return {true, true, 1, 0.0};
+    const bool fresh = !w.amg || w.built_prescribed != w.pattern.prescribed;
+    if (fresh) set_up(w);
+    VCycle cycle(w, fresh);
+    const SolveOutcome out = conjugate_gradients(s, call, w.cg, cycle);
+    cycle.close(out.iterations);
+    return out;
 }
 
 } // namespace seep

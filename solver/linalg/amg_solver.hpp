@@ -1,24 +1,49 @@
 #pragma once
 // Conjugate gradients preconditioned by one algebraic-multigrid V-cycle
-// (hypre's BoomerAMG) on the compressed rows in their positive-definite form.
-// The multigrid hierarchy is kept from one solve to the next while the
-// matrix changes little: it is set up again when the prescribed nodes change
-// or when the iterations needed have grown by half over those of the first
-// solve on it, so that a Picard iteration's small changes of the
-// coefficients cost no set-up. Convergence, progress, success and
-// failure follow the diagonally preconditioned conjugate gradients: EPSX is
-// the relative size of the last correction over the free nodes, judged
-// against PCGTOL, and the iteration limit ends the run with stop code 999.
+// (hypre's BoomerAMG) on the positive-definite form of the compressed rows
+// (NSOLV 3). The multigrid hierarchy is kept from one solve to the next, so
+// that a Picard iteration's small changes of the coefficients cost no
+// set-up, but never at the price of a crawling solve: it is set up afresh
+// when the prescribed nodes change, and a solve on a kept hierarchy that
+// needs more than twice the iterations of the last fresh set-up stops,
+// sets the hierarchy up for the current matrix and continues from its
+// current iterate. Convergence follows the diagonally preconditioned
+// conjugate gradients (conjugate_gradients.hpp).
 #include "solver/linalg/solver_table.hpp"
 
 namespace seep {
 
-// Solves the assembled system from the start vector P (prescribed nodes
-// keep their heads). The store is left as it was.
-void solve_amg(EquationStore& s, const SolveCall& call, SolverWork& work);
+SolveOutcome solve_amg(EquationStore& s, const SolveCall& call, SolverWork& work);
 
 // Words the solver keeps besides the library's hierarchy: the matrix copy
 // and its addresses, and the vectors of the iteration.
 long long amg_words(const EquationStore& s, SolverWork& work);
+
+// BoomerAMG's choices (see amg_solver.cpp for what each one bought).
+struct AmgOptions {
+    int coarsening = 10;       // HMIS
+    int interpolation = 6;     // extended+i
+    int max_elements = 4;      // interpolation entries per row
+    double truncation = 0.0;   // interpolation truncation factor
+    int aggressive_levels = 0; // levels of aggressive coarsening
+    int relax_down = 13;       // forward l1-Gauss-Seidel
+    int relax_up = 14;         // backward l1-Gauss-Seidel
+    double strong = 0.25;      // strength threshold
+    double reuse_growth = 2.0; // a kept hierarchy may need this many times the fresh iterations
+};
+
+// What the solver has done so far, for the benchmarks and tests.
+struct AmgRecord {
+    long long set_ups = 0;             // fresh hierarchies, including those of a solve's restart
+    long long restarts = 0;            // solves that replaced a kept hierarchy part way
+    long long fresh_iterations = 0;    // iterations of the last solve on a fresh hierarchy
+    long long most_on_kept = 0;        // most iterations any solve ran on a kept hierarchy
+    long long most_fresh = 0;          // the fresh iterations in force at that solve
+    std::vector<long long> iterations; // of every solve, in order
+};
+
+// Options for the next set-ups; the defaults are the measured choice.
+void choose_amg_options(SolverWork& work, const AmgOptions& o);
+const AmgRecord& amg_record(SolverWork& work);
 
 } // namespace seep

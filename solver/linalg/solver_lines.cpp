@@ -32,3 +32,25 @@ void stop_solver_failure(long long limit, rec::OutChannel& u20) {
 }
 
 } // namespace seep
+
+namespace seep {
+
+void report_solve(const SolveOutcome& o, rec::OutChannel& u20, rec::OutChannel& u8) {
+    if (!o.iterative) return;
+    if (!o.converged) stop_solver_failure(o.iterations, u20);
+    write_solver_success(o.iterations, o.change, u20, u8);
+}
+
+SolveOutcome solve_with_lines(const SolverEntry& e, EquationStore& s, const SolveCall& call,
+                              SolverWork& work, rec::OutChannel& u20, rec::OutChannel& u8) {
+    const SolveCall watched{call.KODE, call.P, call.PCGTOL, call.limit,
+                            [&u20, &call](long long it, double epsx) {
+                                write_solver_progress(it, epsx, u20);
+                                if (call.progress) call.progress(it, epsx);
+                            }};
+    const SolveOutcome o = e.solve(s, watched, work);
+    report_solve(o, u20, u8);
+    return o;
+}
+
+} // namespace seep

@@ -10,12 +10,13 @@
 namespace seep {
 namespace {
 
-void band(EquationStore& s, const SolveCall& call, SolverWork&) {
+SolveOutcome band(EquationStore& s, const SolveCall& call, SolverWork&) {
     solve_band(s, call.KODE, call.P);
+    return {};
 }
 
-void pcg(EquationStore& s, const SolveCall& call, SolverWork& work) {
-    solve_pcg(s, call.KODE, call.P, call.PCGTOL, call.limit, call.u20, call.u8, work.pcg);
+SolveOutcome pcg(EquationStore& s, const SolveCall& call, SolverWork& work) {
+    return solve_pcg(s, call, work.pcg);
 }
 
 } // namespace

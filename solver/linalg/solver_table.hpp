@@ -3,9 +3,9 @@
 // assembled into, whether that store lives in the WORK.LST pools, the rule
 // for the start vector, the words it needs outside the pools, and the solve.
 // A further solver is one more file with its solve and one more entry.
-#include "common/records/records.hpp"
 #include "solver/linalg/equation_store.hpp"
 #include "solver/linalg/pcg_solver.hpp"
+#include "solver/linalg/solve_outcome.hpp"
 
 #include <memory>
 #include <vector>
@@ -13,16 +13,6 @@
 namespace seep {
 
 enum class StoreKind { Band, Rows };
-
-// What one solve is given besides the store.
-struct SolveCall {
-    const std::vector<int>& KODE; // > 0: prescribed head, held in P on entry
-    std::vector<double>& P;       // start vector on entry, solution on exit
-    double PCGTOL;                // tolerance of the iterative solvers
-    long long limit;              // iteration limit of the iterative solvers
-    rec::OutChannel& u20;
-    rec::OutChannel& u8;
-};
 
 // Lasting state of the solvers that keep something between solves; each is
 // defined by its own solver file.
@@ -53,9 +43,9 @@ struct SolverEntry {
     // Words the solver keeps outside the pools for the store `s`, reported on
     // a line of their own; nullptr for the pooled solvers.
     long long (*outside_words)(const EquationStore& s, SolverWork& work);
-    // Solves the assembled system; throws SingularSystem naming a node when
-    // the system has no solution.
-    void (*solve)(EquationStore& s, const SolveCall& call, SolverWork& work);
+    // Solves the assembled system and reports how it went; throws
+    // SingularSystem naming a node when the system has no solution.
+    SolveOutcome (*solve)(EquationStore& s, const SolveCall& call, SolverWork& work);
 };
 
 // The entry of NSOLV; a value without an entry is a program fault

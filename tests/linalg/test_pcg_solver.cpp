@@ -3,12 +3,28 @@
 #include "solver/linalg/compressed_rows.hpp"
 #include "solver/linalg/direct_solver.hpp"
 #include "solver/linalg/pcg_solver.hpp"
+#include "solver/linalg/solver_lines.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using seep::EquationStore;
+
+// The diagonally preconditioned solve as the analysis runs it: the solver
+// reports, the caller writes its lines and stops at the limit. Returns the
+// iteration count.
+static long long pcg_with_lines(EquationStore& s, const std::vector<int>& KODE,
+                                std::vector<double>& P, double tol, long long limit,
+                                rec::OutChannel& u20, rec::OutChannel& u8, seep::PcgWork& work) {
+    const seep::SolveOutcome o = seep::solve_pcg(
+        s,
+        {KODE, P, tol, limit,
+         [&u20](long long it, double epsx) { seep::write_solver_progress(it, epsx, u20); }},
+        work);
+    seep::report_solve(o, u20, u8);
+    return o.iterations;
+}
 
 namespace {
 
@@ -68,7 +84,7 @@ TEST(PcgSolver, AgreesWithTheBandSolveOnAGrid) {
     seep::solve_band(band, KODE, Pb);
     Channels ch("pcgband");
     seep::PcgWork work;
-    const long long it = seep::solve_pcg(rows, KODE, Pc, 1e-13, 5LL * N, ch.u20, ch.u8, work);
+    const long long it = pcg_with_lines(rows, KODE, Pc, 1e-13, 5LL * N, ch.u20, ch.u8, work);
     EXPECT_GT(it, 1);
     for (int i = 1; i <= N; ++i) EXPECT_NEAR(Pc[i], Pb[i], 1e-9) << "node " << i;
     for (int r = 1; r <= 7; ++r) EXPECT_EQ(Pc[r], 2.0 + 0.1 * r);
@@ -88,7 +104,7 @@ TEST(PcgSolver, AllPrescribedSucceedsAtTheFirstIteration) {
     const auto before = P;
     Channels ch("allfixed");
     seep::PcgWork work;
-    EXPECT_EQ(seep::solve_pcg(s, KODE, P, 1e-8, 45, ch.u20, ch.u8, work), 1);
+    EXPECT_EQ(pcg_with_lines(s, KODE, P, 1e-8, 45, ch.u20, ch.u8, work), 1);
     EXPECT_EQ(P, before);
     const std::string line =
         " *** SUCCESS TO CONVERGENCE IN SOLVER -- IT =    1    EPSX=  0.0000000D+00\n";
@@ -109,7 +125,7 @@ TEST_P(PcgStart, ZeroStartCountsTheCorrectionAbsolutely) {
     std::vector<double> P{0.0, GetParam().start};
     Channels ch("start");
     seep::PcgWork work;
-    EXPECT_EQ(seep::solve_pcg(s, KODE, P, 10.0, 5, ch.u20, ch.u8, work), 1);
+    EXPECT_EQ(pcg_with_lines(s, KODE, P, 10.0, 5, ch.u20, ch.u8, work), 1);
     EXPECT_EQ(P[1], 2.0);
     EXPECT_EQ(s.RHS[1], 2.0 * (2.0 - GetParam().start) / 2.0 * 2.0); // q = A p kept in RHS
     EXPECT_EQ(ch.text8(),
@@ -131,7 +147,7 @@ TEST(PcgSolver, IterationLimitStopsWith999AndNothingInTheList) {
     Channels ch("limit");
     seep::PcgWork work;
     try {
-        seep::solve_pcg(s, KODE, P, 0.1, 1, ch.u20, ch.u8, work);
+        pcg_with_lines(s, KODE, P, 0.1, 1, ch.u20, ch.u8, work);
         FAIL() << "no stop";
     } catch (const rec::StopCode& stop) {
         EXPECT_EQ(stop.code, 999);
@@ -179,7 +195,7 @@ TEST(PcgSolver, ProgressEveryHundredIterations) {
     std::vector<double> P(N + 1, 1.0);
     Channels ch("progress");
     seep::PcgWork work;
-    EXPECT_THROW(seep::solve_pcg(s, KODE, P, -1.0, 250, ch.u20, ch.u8, work), rec::StopCode);
+    EXPECT_THROW(pcg_with_lines(s, KODE, P, -1.0, 250, ch.u20, ch.u8, work), rec::StopCode);
     const std::string text = ch.text20();
     const auto lines = [&] {
         std::vector<std::string> v;
@@ -218,7 +234,7 @@ TEST(PcgSolver, ConvergenceOnTheHundredthIterationWritesProgressThenSuccess) {
         std::vector<double> P = start;
         Channels ch("hundred_probe");
         seep::PcgWork work;
-        EXPECT_THROW(seep::solve_pcg(s, KODE, P, -1.0, 100, ch.u20, ch.u8, work), rec::StopCode);
+        EXPECT_THROW(pcg_with_lines(s, KODE, P, -1.0, 100, ch.u20, ch.u8, work), rec::StopCode);
         const std::string text = ch.text20();
         const auto at = text.find("EPSX = ");
         ASSERT_NE(at, std::string::npos) << text;
@@ -230,7 +246,7 @@ TEST(PcgSolver, ConvergenceOnTheHundredthIterationWritesProgressThenSuccess) {
     seep::PcgWork work;
     // a hair above, in case the free form rounds; iteration 99 is well above
     const double tol = epsx100 * (1.0 + 1e-9);
-    ASSERT_EQ(seep::solve_pcg(s, KODE, P, tol, 5LL * N, ch.u20, ch.u8, work), 100);
+    ASSERT_EQ(pcg_with_lines(s, KODE, P, tol, 5LL * N, ch.u20, ch.u8, work), 100);
     std::string progress = rec::format_free({100LL, "    EPSX = ", epsx100});
     const rec::Layout success = rec::parse_layout(
         "\" *** SUCCESS TO CONVERGENCE IN SOLVER -- IT =\",I5,\"    EPSX=\",D15.7");
@@ -259,7 +275,7 @@ TEST(PcgSolver, TinyCoefficientsOfFreeRowsAreCleaned) {
     std::vector<double> P{0.0, 0.0, 5.0};
     Channels ch("clean");
     seep::PcgWork work;
-    seep::solve_pcg(s, KODE, P, 10.0, 5, ch.u20, ch.u8, work);
+    pcg_with_lines(s, KODE, P, 10.0, 5, ch.u20, ch.u8, work);
     EXPECT_EQ(s.AMAT[2], 0.0);
     EXPECT_EQ(s.AMAT[4], 1e-29);
     EXPECT_EQ(P[1], 2.0);
@@ -273,7 +289,7 @@ TEST(PcgSolver, ZeroDiagonalAtAFreeNodeEndsAtTheLimitNotInSuccess) {
     std::vector<double> P{0.0, 0.0};
     Channels ch("zerodiag");
     seep::PcgWork work;
-    EXPECT_THROW(seep::solve_pcg(s, KODE, P, 1e-8, 7, ch.u20, ch.u8, work), rec::StopCode);
+    EXPECT_THROW(pcg_with_lines(s, KODE, P, 1e-8, 7, ch.u20, ch.u8, work), rec::StopCode);
     EXPECT_EQ(s.AMAT[1], 0.0);
     EXPECT_EQ(ch.text8(), "");
 }
@@ -356,7 +372,7 @@ TEST(PcgSolver, SameArithmeticAsTheLiteralIteration) {
     EXPECT_GT(itlit, 10);
     Channels ch("literal");
     seep::PcgWork work;
-    EXPECT_EQ(seep::solve_pcg(s, KODE, P, 1e-12, 10LL * N, ch.u20, ch.u8, work), itlit);
+    EXPECT_EQ(pcg_with_lines(s, KODE, P, 1e-12, 10LL * N, ch.u20, ch.u8, work), itlit);
     EXPECT_EQ(P, Plit);
     EXPECT_EQ(s.AMAT, lit.AMAT);
 }
@@ -386,7 +402,7 @@ TEST_P(PcgSettled, ZeroSearchDirectionEndsInSuccess) {
     std::vector<double> P{0.0, c.start};
     Channels ch(c.name);
     seep::PcgWork work;
-    EXPECT_EQ(seep::solve_pcg(s, KODE, P, c.tol, 50, ch.u20, ch.u8, work), c.it);
+    EXPECT_EQ(pcg_with_lines(s, KODE, P, c.tol, 50, ch.u20, ch.u8, work), c.it);
     EXPECT_EQ(P[1], 2.0);
     const std::string line = std::string(" *** SUCCESS TO CONVERGENCE IN SOLVER -- IT =    ") +
                              std::to_string(c.it) + "    EPSX=" + c.epsx + "\n";
@@ -418,7 +434,7 @@ TEST(PcgSolver, StartAtTheSolutionOfAGridLeavesItUnchanged) {
     const auto before = P;
     Channels ch("rest");
     seep::PcgWork work;
-    EXPECT_EQ(seep::solve_pcg(s, KODE, P, 1e-8, 5LL * N, ch.u20, ch.u8, work), 1);
+    EXPECT_EQ(pcg_with_lines(s, KODE, P, 1e-8, 5LL * N, ch.u20, ch.u8, work), 1);
     EXPECT_EQ(P, before);
     for (int i = 6; i <= N; ++i) EXPECT_EQ(s.RHS[i], 0.0) << "q = A p at node " << i;
     EXPECT_EQ(ch.text8(),

@@ -5,6 +5,7 @@
 #include "solver/linalg/band_store.hpp"
 #include "solver/linalg/compressed_rows.hpp"
 #include "solver/linalg/direct_solver.hpp"
+#include "solver/linalg/solver_lines.hpp"
 #include "solver/linalg/solver_table.hpp"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST_P(EverySolver, SolvesAGridWithPrescribedHeadsLikeADenseSolve) {
         s.RHS[100] = -0.25;
         const std::vector<double> x = dense_reference(m, KODE, P, s.RHS);
         std::vector<double> out = P;
-        entry().solve(s, {KODE, out, 1e-13, 5LL * N, ch.u20, ch.u8}, work);
+        seep::solve_with_lines(entry(), s, {KODE, out, 1e-13, 5LL * N}, work, ch.u20, ch.u8);
         double biggest = 0.0;
         for (double v : x) biggest = std::max(biggest, std::abs(v));
         for (int i = 1; i <= N; ++i) {
@@ -115,7 +116,7 @@ TEST_P(EverySolver, LeavesEveryHeadAsItIsWhenEveryNodeIsPrescribed) {
     std::vector<double> out = P;
     Captured ch("held_" + std::string(entry().name));
     seep::SolverWork work;
-    entry().solve(s, {KODE, out, 1e-8, 5LL * N, ch.u20, ch.u8}, work);
+    seep::solve_with_lines(entry(), s, {KODE, out, 1e-8, 5LL * N}, work, ch.u20, ch.u8);
     EXPECT_EQ(out, P);
 }
 
@@ -157,7 +158,7 @@ TEST_P(DirectSolver, NamesTheNodeOfASystemThatIsNotPositiveDefinite) {
     Captured ch(std::string("singular_") + e.name);
     seep::SolverWork work;
     try {
-        e.solve(s, {KODE, P, 1e-8, 100, ch.u20, ch.u8}, work);
+        seep::solve_with_lines(e, s, {KODE, P, 1e-8, 100}, work, ch.u20, ch.u8);
         ADD_FAILURE() << c.what << ": no failure";
     } catch (const seep::SingularSystem& x) {
         EXPECT_EQ(x.node, 3) << c.what;
@@ -184,7 +185,7 @@ TEST(IterativeSolvers, StopWithCode999AtTheIterationLimit) {
         Captured ch(std::string("limit_") + e.name);
         seep::SolverWork work;
         try {
-            e.solve(s, {KODE, P, 1e-300, 1, ch.u20, ch.u8}, work);
+            seep::solve_with_lines(e, s, {KODE, P, 1e-300, 1}, work, ch.u20, ch.u8);
             ADD_FAILURE() << e.name << ": no stop";
         } catch (const rec::StopCode& stop) {
             EXPECT_EQ(stop.code, 999) << e.name;

@@ -1,0 +1,30 @@
+#pragma once
+// What a solve is given besides the store, and what it reports back. The
+// solvers write nothing and stop nothing: the caller turns an outcome into
+// the solver lines and, for an iterative solve that ran out of iterations,
+// into stop code 999 (solver_lines.hpp).
+#include <functional>
+#include <vector>
+
+namespace seep {
+
+// Called after every iteration of an iterative solve with its number and
+// EPSX, so that progress can be shown while the solve runs.
+using IterationHook = std::function<void(long long iteration, double epsx)>;
+
+struct SolveCall {
+    const std::vector<int>& KODE; // > 0: prescribed head, held in P on entry
+    std::vector<double>& P;       // start vector on entry, solution on exit
+    double PCGTOL;                // tolerance of the iterative solvers
+    long long limit;              // iteration limit of the iterative solvers
+    IterationHook progress = {};  // may be empty
+};
+
+struct SolveOutcome {
+    bool iterative = false;   // a direct solve has nothing more to report
+    bool converged = true;    // false: the iteration limit came first
+    long long iterations = 0; // iterations of an iterative solve
+    double change = 0.0;      // EPSX of the last iteration
+};
+
+} // namespace seep

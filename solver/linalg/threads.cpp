@@ -1,0 +1,73 @@
+#include "solver/linalg/threads.hpp"
+
+#include <dlfcn.h>
+#include <omp.h>
+#include <sched.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace seep {
+namespace {
+
+// OpenBLAS's controls, looked up at run time: another BLAS behind the same
+// interface has neither, and then nothing needs doing.
+using SetThreads = void (*)(int);
+using StopPool = int (*)();
+
+SetThreads blas_set_threads() {
+    static const auto f =
+        reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "openblas_set_num_threads"));
+    return f;
+}
+
+StopPool blas_stop_pool() {
+    static const auto f = reinterpret_cast<StopPool>(dlsym(RTLD_DEFAULT, "blas_thread_shutdown_"));
+    return f;
+}
+
+int& chosen() {
+    static int count = 0;
+    return count;
+}
+
+} // namespace
+
+int available_cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    const int n = CPU_COUNT(&set);
+    return n >= 1 ? n : 1;
+}
+
+int default_threads() {
+    if (const char* env = std::getenv("OMP_NUM_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(env, &end, 10);
+        if (end != env && *end == '\0' && n >= 1 && n <= 4096) return static_cast<int>(n);
+    }
+    return available_cores();
+}
+
+void use_threads(int count) {
+    const int n = count >= 1 ? count : 1;
+    chosen() = n;
+    omp_set_num_threads(n);
+    // The factorization's parallel loops (copying and clearing the factor)
+    // are short: on one thread they need no team at all.
+    omp_set_max_active_levels(n > 1 ? 1 : 0);
+    omp_set_dynamic(0);
+    if (SetThreads f = blas_set_threads()) f(n);
+}
+
+int threads_in_use() {
+    return chosen() >= 1 ? chosen() : default_threads();
+}
+
+BusyThreads::~BusyThreads() {
+    if (threads_in_use() <= 1) return;
+    if (StopPool f = blas_stop_pool()) f();
+}
+
+} // namespace seep

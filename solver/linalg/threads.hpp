@@ -1,0 +1,35 @@
+#pragma once
+// The threads the numerical libraries may use, set in one place: OpenBLAS
+// (under the sparse Cholesky factorization), OpenMP (the factorization's
+// own parallel loops, and hypre's where it is built with OpenMP). A pool
+// left waiting on a shared machine spins in sched_yield; so the BLAS pool is
+// stopped whenever the library work that used it ends, and started again by
+// the next call that wants it.
+
+namespace seep {
+
+// The cores this process may run on (its affinity mask); at least 1.
+int available_cores();
+
+// The default thread count: OMP_NUM_THREADS when the environment sets a
+// positive one, otherwise available_cores().
+int default_threads();
+
+// Sets every library to `count` threads (>= 1).
+void use_threads(int count);
+
+// The count set last (default_threads() before any).
+int threads_in_use();
+
+// Marks a stretch of library work that may run on several threads; when it
+// ends, the BLAS pool is stopped so that nothing spins while the program
+// goes on alone.
+class BusyThreads {
+  public:
+    BusyThreads() = default;
+    BusyThreads(const BusyThreads&) = delete;
+    BusyThreads& operator=(const BusyThreads&) = delete;
+    ~BusyThreads();
+};
+
+} // namespace seep
