@@ -28,7 +28,12 @@ std::string group_header(const GroupBudgets& budgets) {
     std::string s;
     for (const char* prefix : {"", "cum_"})
         for (const std::string& n : budgets.names)
-            s += "," + std::string(prefix) + n + "_in," + prefix + n + "_out";
+            for (const char* end : {"_in", "_out"}) {
+                s += ',';
+                s += prefix;
+                s += n;
+                s += end;
+            }
     return s;
 }
 

@@ -12,7 +12,10 @@ std::string unit_text(Unit unit, const obs::Targets& t, int IFLOW) {
     if (unit == Unit::Length) return L;
     if (unit != Unit::Rate || L.empty() || t.time_unit.empty()) return {};
     const bool around_axis = IFLOW == 1 || IFLOW == 3;
-    return L + (around_axis ? "3/" : "2/") + t.time_unit;
+    std::string text = L;
+    text += around_axis ? "3/" : "2/";
+    text += t.time_unit;
+    return text;
 }
 
 } // namespace
@@ -22,12 +25,17 @@ std::string observation_file_name(const std::string& listing) {
 }
 
 std::string observation_header(const obs::Targets& targets, int IFLOW) {
-    std::string names = "stage,step,time", units = ",," + targets.time_unit;
+    std::string names = "stage,step,time", units = ",,";
+    units += targets.time_unit;
     for (const ColumnName& c : observation_columns(targets)) {
-        names += "," + c.name;
-        units += "," + unit_text(c.unit, targets, IFLOW);
+        names += ',';
+        names += c.name;
+        units += ',';
+        units += unit_text(c.unit, targets, IFLOW);
     }
-    return names + "\n" + units;
+    names += '\n';
+    names += units;
+    return names;
 }
 
 bool write_observation_row(ObservationCsv& csv, const obs::Targets& targets, int IFLOW,
