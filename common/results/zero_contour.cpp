@@ -99,8 +99,12 @@ std::vector<Polyline> zero_contour(const ContourMesh& mesh, const std::vector<do
         Polyline line;
         for (const auto& [p, q] : chain) {
             const double t = P[p] / (P[p] - P[q]);
-            line.x.push_back(mesh.X[p] + t * (mesh.X[q] - mesh.X[p]));
-            line.y.push_back(mesh.Y[p] + t * (mesh.Y[q] - mesh.Y[p]));
+            const double x = mesh.X[p] + t * (mesh.X[q] - mesh.X[p]);
+            const double y = mesh.Y[p] + t * (mesh.Y[q] - mesh.Y[p]);
+            // Edges that meet at a node of zero pressure cross there alike.
+            if (!line.x.empty() && line.x.back() == x && line.y.back() == y) continue;
+            line.x.push_back(x);
+            line.y.push_back(y);
         }
         out.push_back(std::move(line));
     }

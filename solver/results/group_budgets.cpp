@@ -28,7 +28,7 @@ std::string group_header(const GroupBudgets& budgets) {
     std::string s;
     for (const char* prefix : {"", "cum_"})
         for (const std::string& n : budgets.names)
-            for (const char* end : {"_in", "_out"}) {
+            for (const char* end : {".in", ".out"}) {
                 s += ',';
                 s += prefix;
                 s += n;

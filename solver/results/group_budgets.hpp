@@ -21,7 +21,8 @@ struct GroupBudgets {
 void add_group_step(GroupBudgets& budgets, const std::vector<double>& Q, double DT,
                     bool first_of_stage);
 
-// ",NAME_in,NAME_out..." then the same with "cum_"; empty without groups.
+// ",NAME.in,NAME.out..." then the same with "cum_" (the dot keeps them apart
+// from the columns of the boundary kinds); empty without groups.
 std::string group_header(const GroupBudgets& budgets);
 
 } // namespace seep

@@ -47,19 +47,13 @@ Cell at_point(const Target& t, const ObservedModel& m) {
         P += w.weights[a] * m.st.P[w.nodes[a]];
         head += w.weights[a] * total_head(m, w.nodes[a]);
     }
-    switch (t.kind) {
-    case Kind::Head:
-        return number(head);
-    case Kind::Pressure:
-        return number(P);
-    case Kind::WaterContent:
-        return number(moisture(m, w.element, P));
-    default: {
-        const int mat = w.element > 0 ? m.mesh.KX[w.element][4] : 0;
-        const bool known = mat >= 1 && mat <= m.c.NUMMAT;
-        return known ? number(moisture(m, w.element, P) / m.mat.POROSITY[mat]) : Cell{};
-    }
-    }
+    if (t.kind == Kind::Head) return number(head);
+    if (t.kind == Kind::Pressure) return number(P);
+    // moisture: from the soil of the element that holds the point
+    const int mat = w.element > 0 ? m.mesh.KX[w.element][4] : 0;
+    if (mat < 1 || mat > m.c.NUMMAT) return {};
+    const double theta = moisture(m, w.element, P);
+    return number(t.kind == Kind::WaterContent ? theta : theta / m.mat.POROSITY[mat]);
 }
 
 void flux(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {

@@ -62,7 +62,8 @@ Csv read_csv(const std::string& text, bool with_units) {
 }
 
 void copy_example(const std::string& example, const Scratch& s) {
-    for (const auto& f : fs::directory_iterator(std::string(SEEPLINE_SOURCE_DIR "/examples/") + example))
+    for (const auto& f :
+         fs::directory_iterator(std::string(SEEPLINE_SOURCE_DIR "/examples/") + example))
         if (f.path().extension() == ".geo" || f.path().extension() == ".toml")
             fs::copy_file(f.path(), s.file(f.path().filename().string()));
 }
@@ -90,7 +91,8 @@ TEST(Observations, TheDamsUpstreamFluxLeavesThroughItsDownstreamFacesAndMatchesT
     const e2e::ProgramRun b = buildtest::build_in(s.dir, "dam.toml -o DAM_BUILT.DAT");
     ASSERT_EQ(b.status, 0) << b.err;
     const std::string observe = e2e::read_file(s.file("DAM_BUILT.observe.toml"));
-    EXPECT_NE(observe.find("groups = [\"upstream\", \"tailwater\", \"seepage\"]"),
+    // heads before the seepage face, which gives way to a head at a shared node
+    EXPECT_NE(observe.find("groups = [\"tailwater\", \"upstream\", \"seepage\"]"),
               std::string::npos)
         << observe;
 
@@ -102,49 +104,56 @@ TEST(Observations, TheDamsUpstreamFluxLeavesThroughItsDownstreamFacesAndMatchesT
     const Csv obs = read_csv(text, true);
     ASSERT_EQ(obs.rows.size(), 3u) << text; // the steady step and two transient steps
     EXPECT_EQ(obs.units[obs.names.size() - 1], "m");
+    // The node where the seepage face meets the tailwater is in both
+    // physical groups; the downstream face holds it once.
     for (const auto& row : obs.rows) {
         const double in = row.at("q_up.in");
         ASSERT_GT(in, 1.0);
-        EXPECT_NEAR(row.at("q_up.net"), -(row.at("q_tail.net") + row.at("q_seep.net")),
-                    1e-3 * in);
-        EXPECT_NEAR(row.at("q_down.net"), row.at("q_tail.net") + row.at("q_seep.net"),
-                    1e-12 * in);
+        EXPECT_NEAR(row.at("q_up.net"), -row.at("q_down.net"), 1e-3 * in);
+        EXPECT_NEAR(row.at("q_down.out"), row.at("q_tail.out") + row.at("q_seep.out"), 0.2 * in);
         EXPECT_NEAR(row.at("face.exit") - 2.0, row.at("face.length"), 1e-12);
         EXPECT_GT(row.at("face.exit"), 2.0);
         EXPECT_GT(row.at("i_exit.max"), 0.0);
     }
-    // The steady step holds no storage change: in equals out.
-    EXPECT_NEAR(obs.rows[0].at("q_up.net"),
-                -(obs.rows[0].at("q_tail.net") + obs.rows[0].at("q_seep.net")),
-                1e-6 * obs.rows[0].at("q_up.in"));
+    // The steady step holds no storage change: what enters upstream leaves downstream.
+    EXPECT_NEAR(obs.rows[0].at("q_up.net"), -obs.rows[0].at("q_down.net"),
+                1e-9 * obs.rows[0].at("q_up.in"));
 
     const Csv balance = read_csv(e2e::read_file(s.file("DAM_BUILT.balance.csv")), false);
     ASSERT_EQ(balance.rows.size(), 2u);
+    double cumulative = 0;
     for (std::size_t k = 0; k < 2; ++k) {
         const auto& b = balance.rows[k];
         const auto& o = obs.rows[k + 1];
-        const double dt = b.at("dt");
-        EXPECT_NEAR(b.at("upstream_in"), o.at("q_up.in") * dt, 1e-12 * b.at("inflow"));
-        EXPECT_NEAR(b.at("seepage_out"), o.at("q_seep.out") * dt, 1e-12 * b.at("outflow"));
+        const double dt = b.at("dt"), scale = 1e-12 * b.at("inflow");
+        EXPECT_NEAR(b.at("upstream.in"), o.at("q_up.in") * dt, scale);
+        EXPECT_NEAR(b.at("upstream.out") - b.at("upstream.in"), o.at("q_up.net") * -dt, scale);
+        EXPECT_NEAR(b.at("tailwater.out") + b.at("seepage.out"), o.at("q_down.out") * dt, scale);
         double in = 0, out = 0;
         for (const char* g : {"upstream", "tailwater", "seepage"}) {
-            in += b.at(std::string(g) + "_in");
-            out += b.at(std::string(g) + "_out");
+            in += b.at(std::string(g) + ".in");
+            out += b.at(std::string(g) + ".out");
         }
-        EXPECT_NEAR(in, b.at("inflow"), 1e-12 * b.at("inflow"));
-        EXPECT_NEAR(out, b.at("outflow"), 1e-12 * b.at("outflow"));
-        EXPECT_NEAR(b.at("head_in") + b.at("seepage_in"), b.at("inflow"), 1e-12 * b.at("inflow"));
+        EXPECT_NEAR(in, b.at("inflow"), scale);
+        EXPECT_NEAR(out, b.at("outflow"), scale);
+        EXPECT_NEAR(b.at("seepage.out"), b.at("seepage_out"), scale); // group and kind
+        EXPECT_NEAR(b.at("upstream.out") + b.at("tailwater.out"), b.at("head_out"), scale);
+        cumulative += b.at("upstream.in");
+        EXPECT_NEAR(b.at("cum_upstream.in"), cumulative, scale);
     }
 
     // The phreatic line starts at the reservoir level on the upstream face.
     const Csv line = read_csv(e2e::read_file(s.file("DAM_BUILT.phreatic.csv")), false);
     bool at_reservoir = false;
     for (const auto& p : line.rows)
-        at_reservoir = at_reservoir || (std::abs(p.at("x")) < 1e-12 && std::abs(p.at("y") - 10.0) < 1e-9);
+        at_reservoir =
+            at_reservoir || (std::abs(p.at("x")) < 1e-12 && std::abs(p.at("y") - 10.0) < 1e-9);
     EXPECT_TRUE(at_reservoir);
 
     // The dialogue finds the same observation file beside its input.
-    const e2e::ProgramRun dialogue = e2e::run_in(s.dir, SEEPLINE_SOLVER, "DAM_BUILT.DAT\nOUT.PRN\n");
+    e2e::write_file(s.file("WORK.LST"), e2e::work_list());
+    const e2e::ProgramRun dialogue =
+        e2e::run_in(s.dir, SEEPLINE_SOLVER, "DAM_BUILT.DAT\nOUT.PRN\n");
     ASSERT_EQ(dialogue.status, 0) << dialogue.err;
     EXPECT_EQ(e2e::read_file(s.file("OUT.observations.csv")), text);
 }

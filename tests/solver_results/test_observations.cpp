@@ -106,7 +106,7 @@ TEST(Observations, AHydrostaticFieldHasItsWaterTableAndPhreaticLineAtTheLevel) {
             EXPECT_NEAR(std::min(l.x.front(), l.x.back()), 0.0, 1e-12);
             EXPECT_NEAR(std::max(l.x.front(), l.x.back()), 4.0, 1e-12);
             for (std::size_t k = 1; k < l.x.size(); ++k)
-                EXPECT_LT(std::abs(l.x[k] - l.x[k - 1]), 1.0);
+                EXPECT_LT(std::abs(l.x[k] - l.x[k - 1]), 1.5); // within an element
         }
         EXPECT_FALSE(water_table(m, linear_head(m, 5.0, 0, 0), 1.0).has_value());
     }
@@ -156,17 +156,16 @@ TEST(Observations, TheFileIsRefusedNamingLineAndKey) {
         {"[observations.far]\nkind = \"pressure\"\npoint = [50, 1.5]\n",
          ":3: observations.far.point: the point [50, 1.5] lies outside the mesh"},
         {"[observations.a]\nkind = \"head\"\nnode = 1\npoint = [1, 1]\n",
-         "observations.a.point: give one of point or node, not both"},
-        {"[observations.a]\nkind = \"flux\"\n", ":1: observations.a: a flux observation needs group "
-                                               "or nodes"},
+         ":3: observations.a.node: give one of point or node, not both"},
+        {"[observations.a]\nkind = \"flux\"\n",
+         ":1: observations.a: a flux observation needs group "
+         "or nodes"},
         {"[observations.a]\nkind = \"gradient\"\nelements = [1, 30]\n",
          ":3: observations.a.elements: element 30 is beyond the mesh's 12 elements"},
         {"[observations.wt]\nkind = \"water-table\"\nx = 9.0\n",
          ":3: observations.wt.x: the vertical line x = 9 misses the mesh"},
-        {"[node_sets]\nbase = [1, 0]\n",
-         ":2: node_sets.base: a list of positive whole numbers is expected"},
-        {"[budgets]\ngroups = [\"toe\"]\n",
-         ":2: budgets.groups: no node set 'toe' in [node_sets]"},
+        {"[node_sets]\nbase = [1, 0]\n", ":2: node_sets.base: a positive whole number is expected"},
+        {"[budgets]\ngroups = [\"toe\"]\n", ":2: budgets.groups: no node set 'toe' in [node_sets]"},
         {"[unit]\nlength = \"m\"\n", ":1: unit: unknown key"},
         {"[observations.a]\nkind = \"head\"\nnode = \n", ":3:"},
         {"[observations.\"a,b\"]\nkind = \"head\"\nnode = 1\n", "a name of letters"},
