@@ -7,10 +7,7 @@
 
 namespace build {
 
-namespace {
-
-// Higher wins a shared node.
-int strength(BoundaryKind kind) {
+int boundary_strength(BoundaryKind kind) {
     switch (kind) {
     case BoundaryKind::Head:
         return 7;
@@ -29,6 +26,8 @@ int strength(BoundaryKind kind) {
     }
     return 0;
 }
+
+namespace {
 
 // Discharge of a flux per unit length of the curve, shared out to the nodes
 // by half segments (plane flow) or by the ring surface of each half
@@ -93,7 +92,8 @@ BoundaryData apply_boundaries(const Model& model, const Mesh& mesh) {
     const auto& bs = model.boundaries;
     for (std::size_t i = 0; i < bs.size(); ++i)
         for (int n : group_of(model, mesh, bs[i].group, bs[i].origin).nodes)
-            if (owner[n] < 0 || strength(bs[i].kind) > strength(bs[owner[n]].kind))
+            if (owner[n] < 0 ||
+                boundary_strength(bs[i].kind) > boundary_strength(bs[owner[n]].kind))
                 owner[n] = static_cast<int>(i);
 
     for (std::size_t i = 0; i < bs.size(); ++i) {

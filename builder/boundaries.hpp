@@ -43,6 +43,9 @@ struct BoundaryData {
     std::optional<WellData> well;
 };
 
+// Higher wins a shared node.
+int boundary_strength(BoundaryKind kind);
+
 // The nodes of a physical group named in the model; a name the mesh lacks,
 // or a group without nodes, ends the build naming the key and its line.
 const MeshGroup& group_of(const Model& model, const Mesh& mesh, const std::string& name,

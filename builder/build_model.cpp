@@ -3,6 +3,7 @@
 #include "builder/boundaries.hpp"
 #include "builder/input_writer.hpp"
 #include "builder/model_reader.hpp"
+#include "builder/observation_writer.hpp"
 #include "builder/renumber.hpp"
 #include "common/app/failure.hpp"
 #include "common/app/file_guard.hpp"
@@ -111,6 +112,10 @@ BuildSummary run(const BuildRequest& request, std::ostream& log) {
             fail_at(model.path, b.origin, "a well needs flow = \"axisymmetric\"");
     const BuiltModel built = tabulate_soils(model, mesh, boundaries, log);
     const std::string text = input_text(built);
+    const std::string observations = observation_file_name(request.output_path);
+    app::refuse_clashes({{"observation file", observations}}, {{"model file", request.model_path}});
+    // Checked and written first: a fault in the observations leaves no input data file.
+    write_observation_file(model, mesh, request.output_path, log);
 
     // Written beside the target and renamed, so that a failed write leaves an
     // earlier file of that name as it was.

@@ -146,6 +146,9 @@ Model read_model(const std::string& path) {
                                     "transient stage (" +
                                         std::to_string(last_end) + ")");
     }
+    // read with the mesh by the observation writer
+    top.take("units");
+    top.take("observations");
     top.finish();
     return m;
 }

@@ -2,12 +2,16 @@
 // <name>_<n>.vtu with n the triple's place in the results file (step numbers
 // repeat after a stage change, places do not), and <name>.pvd listing them
 // with the run time of run_time.hpp. Inactive elements are left out; every
-// node stays a point so that point numbers are node numbers less one.
+// node stays a point so that point numbers are node numbers less one. The
+// phreatic line (zero pressure head) of each step goes to
+// <name>_phreatic_<n>.vtp, listed by <name>_phreatic.pvd.
 #include "common/results/mesh_queries.hpp"
+#include "common/results/zero_contour.hpp"
 #include "converter/averaging.hpp"
 #include "converter/moisture.hpp"
 #include "converter/run_time.hpp"
 #include "converter/target.hpp"
+#include "converter/vtp_file.hpp"
 #include "converter/vtu_file.hpp"
 
 #include "common/app/failure.hpp"
@@ -48,19 +52,22 @@ class VtuTarget : public Target {
           times_(run_times(plan.steps)) {
         const std::size_t width = std::to_string(plan.steps.size()).size();
         files_.resize(plan.steps.size());
+        lines_.resize(plan.steps.size());
         for (std::size_t k = 0; k < plan.steps.size(); ++k) {
             if (!plan.selected[k]) continue;
             std::string n = std::to_string(k + 1);
             n.insert(0, width - n.size(), '0');
             files_[k] = stem_ + "_" + n + ".vtu";
+            lines_[k] = stem_ + "_phreatic_" + n + ".vtp";
         }
         if (!input_.empty()) moisture_.emplace(input_, h, plan.opt.results);
     }
 
     std::vector<std::string> outputs() const override {
-        std::vector<std::string> out{stem_ + ".pvd"};
-        for (const std::string& f : files_)
-            if (!f.empty()) out.push_back(f);
+        std::vector<std::string> out{stem_ + ".pvd", stem_ + "_phreatic.pvd"};
+        for (const std::vector<std::string>* list : {&files_, &lines_})
+            for (const std::string& f : *list)
+                if (!f.empty()) out.push_back(f);
         return out;
     }
     std::vector<std::string> inputs() const override {
@@ -76,9 +83,15 @@ class VtuTarget : public Target {
         write_vtu(staged(files_[k]), piece_);
         const std::filesystem::path name(files_[k]);
         entries_.push_back({times_[k], name.filename().string()});
+        const results::ContourMesh mesh{h.X, h.Y, h.KX, h.NUMEL};
+        write_phreatic_vtp(staged(lines_[k]), results::zero_contour(mesh, s.P), s.TIME, s.ISTEP);
+        line_entries_.push_back({times_[k], std::filesystem::path(lines_[k]).filename().string()});
     }
 
-    void finish(const results::Header&) override { write_pvd(staged(stem_ + ".pvd"), entries_); }
+    void finish(const results::Header&) override {
+        write_pvd(staged(stem_ + ".pvd"), entries_);
+        write_pvd(staged(stem_ + "_phreatic.pvd"), line_entries_);
+    }
 
   private:
     void build_grid(const results::Header& h) {
@@ -157,10 +170,11 @@ class VtuTarget : public Target {
     std::string stem_, input_;
     std::vector<double> times_;
     std::vector<std::string> files_; // per triple, "" when not selected
+    std::vector<std::string> lines_; // the phreatic line per triple, likewise
     std::optional<Moisture> moisture_;
     NodeMoisture nodal_;
     std::vector<int> cells_; // element of each cell
-    std::vector<CollectionEntry> entries_;
+    std::vector<CollectionEntry> entries_, line_entries_;
     VtuPiece piece_;
     VtuArray coordinates_, connectivity_, offsets_, types_, material_;
     VtuArray time_{"TIME", "Float64", 1, {}}, step_number_{"STEP", "Int32", 1, {}},

@@ -25,3 +25,4 @@ Physical Surface("core") = {1};
 Physical Curve("upstream") = {6};
 Physical Curve("tailwater") = {2};
 Physical Curve("seepage") = {3};
+Physical Curve("downstream") = {2, 3};  // both: for the observations of dam.toml

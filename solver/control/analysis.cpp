@@ -267,6 +267,7 @@ void run_analysis(Channels& ch, Model& m, Work& w, RunState& rs) {
         return;
     }
     if (m.c.NWL1 != 0) set_initial_well_codes(m.c, m.bnd, m.st);
+    notify_input_read(rs, m);
     w.VX.assign(m.mesh.NUMEL + 1, 0.0);
     w.VY.assign(m.mesh.NUMEL + 1, 0.0);
     size_props(w.props, m.c.NUMNP);

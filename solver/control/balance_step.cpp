@@ -33,6 +33,7 @@ void record_balance(Channels& ch, const Model& m, Work& w, const StepSpan& span)
     if (solved_with_capacity(m)) model.capacity = &w.eq.CAP;
     WaterBalance& b = w.balance;
     add_step(b, step_balance(model, span.DT, b.scratch), span.ISTEP == 1);
+    add_group_step(ch.balance.groups, m.st.Q, span.DT, span.ISTEP == 1);
     const BalanceRow row{b.stage_number, span.ISTEP, span.TIME, span.DT};
     if (!write_balance_row(ch.balance, row, b))
         throw AnalysisError("cannot write the water-balance file " + ch.balance.path);

@@ -57,7 +57,7 @@ std::string listing_name(const fs::path& input) {
 }
 
 struct Typed {
-    std::string input, listing, work, results, dir, solver, storage, picard, threads;
+    std::string input, listing, work, results, dir, solver, storage, picard, threads, observe;
     std::vector<long long> pools;
     bool check = false, quiet = false, verbose = false, progress = false;
 };
@@ -71,6 +71,9 @@ void add_options(CLI::App& cli, Typed& t) {
         ->type_name("FILE");
     cli.add_option("--dir", t.dir, "folder for every output (default: the folder of INPUT)")
         ->type_name("DIR");
+    cli.add_option("--observe", t.observe,
+                   "observation file (default: <INPUT stem>.observe.toml beside INPUT)")
+        ->type_name("FILE");
     cli.add_flag("--check", t.check,
                  "read and check the whole input, print a summary, write "
                  "nothing");
@@ -152,6 +155,9 @@ RunOptions to_options(const Typed& t) {
     o.listing = absolute(t.listing);
     o.results = absolute(t.results);
     o.work_list = absolute(t.work);
+    o.observe = absolute(t.observe);
+    if (!o.observe.empty() && !fs::is_regular_file(o.observe))
+        usage_error("--observe: no file '" + t.observe + "'");
     const fs::path beside = fs::path(o.input).parent_path() / "WORK.LST";
     if (o.work_list.empty() && fs::exists(beside)) o.work_list = beside.string();
     enter_output_folder(o, t.dir.empty() ? fs::path(o.input).parent_path().string() : t.dir);

@@ -124,6 +124,8 @@ void ConsoleReport::summary(const std::vector<std::string>& files, double cpu,
                      static_cast<unsigned long long>(size));
     }
     std::fprintf(out_, "status  %s\n", status.c_str());
+    if (!closing_.empty()) std::fprintf(out_, "observations at the last step:\n");
+    for (const std::string& line : closing_) std::fprintf(out_, "  %s\n", line.c_str());
     std::fflush(out_);
 }
 

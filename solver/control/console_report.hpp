@@ -31,6 +31,8 @@ class ConsoleReport : public RunObserver {
     // files with their sizes, the final status.
     void summary(const std::vector<std::string>& files, double cpu, const std::string& balance,
                  const std::string& status);
+    // Lines that end the summary (the observations at the last step).
+    void closing_lines(std::vector<std::string> lines) { closing_ = std::move(lines); }
     // Ends a live progress line so that a message can follow on its own line.
     void close_line();
     const RunTally& tally() const { return tally_; }
@@ -46,6 +48,7 @@ class ConsoleReport : public RunObserver {
     std::chrono::steady_clock::time_point start_, analysis_start_;
     RunTally tally_;
     StepPace pace_;
+    std::vector<std::string> closing_;
     bool table_started_ = false;
     bool live_line_ = false;
     int stage_ = 0, last_step_ = -1;

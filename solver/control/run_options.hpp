@@ -19,6 +19,7 @@ struct RunOptions {
     std::string listing;             // output list file (unit 8)
     std::string work_list;           // the file list; empty: private scratch files
     std::string results;             // replaces the list's results file when not empty
+    std::string observe;             // --observe FILE; empty: <INPUT stem>.observe.toml if any
     bool check_only = false;         // read and check the input, write nothing
     bool dialogue_console = true;    // the dialogue's console lines (banner, unit 20)
     Report report = Report::None;    // the command line's console report

@@ -7,6 +7,7 @@
 #include "solver/control/input_check.hpp"
 #include "solver/control/interruption.hpp"
 #include "solver/control/listing.hpp"
+#include "solver/control/observation_run.hpp"
 #include "solver/control/previous_outputs.hpp"
 #include "solver/control/run_files.hpp"
 #include "solver/control/run_outcome.hpp"
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,8 @@ struct Run {
     Work w;
     RunState rs;
     ConsoleReport report;
+    obs::ObservationFile observe_file;
+    std::optional<ObservationRun> observations;
     Storage needed; // the last storage requirement reported
     PoolOrigin pools;
 
@@ -182,6 +186,10 @@ std::vector<std::string> close_outputs(Run& r) {
         files.push_back(r.w.db.name);
     if (!r.o.work_list.empty())
         files.insert(files.end(), r.files.scratch.begin(), r.files.scratch.end());
+    if (r.observations) {
+        for (const std::string& f : r.observations->files()) files.push_back(f);
+        r.report.closing_lines(r.observations->last_values());
+    }
     return files;
 }
 
@@ -200,16 +208,25 @@ int check_input(Run& r) {
     const CheckedModel checked = check_rest_of_input(r.ch, r.m, r.rs);
     const Outcome out = analysis_outcome(r.m, r.rs);
     if (out.status != 0) throw app::Failure(out.status, out.message);
+    check_observations(r.observe_file, r.m);
     if (!r.report.silent()) print_check_summary(stdout, r.m, r.w, r.needed, checked, r.pools);
     return 0;
 }
 
+// Read before anything is written, so that a faulty file leaves no output.
+void read_observations(Run& r) {
+    const std::string path = observation_file_for(r.o.input, r.o.observe);
+    if (!path.empty()) r.observe_file = obs::read_observation_file(path);
+}
+
 int run(Run& r) {
+    read_observations(r);
     open_run(r);
     read_controls(r);
     set_up_equations(r);
     if (r.o.check_only) return check_input(r);
-    r.rs.observer = &r.report;
+    r.observations.emplace(r.observe_file, r.files.listing, r.ch.balance, &r.report);
+    r.rs.observer = &*r.observations;
     stop_if_interrupted(r.ch, "before the analysis began");
     r.report.analysis_started();
     run_analysis(r.ch, r.m, r.w, r.rs);

@@ -48,10 +48,13 @@ bool write_balance_row(BalanceFile& file, const BalanceRow& row, const WaterBala
     if (!file.out.is_open()) {
         file.out.open(file.path, std::ios::binary | std::ios::trunc);
         if (!file.out) return false;
-        file.out << balance_header() << '\n';
+        file.out << balance_header() << group_header(file.groups) << '\n';
     }
     file.out << row.stage << ',' << row.step << number(row.time) << number(row.dt)
-             << term_values(balance.step) << term_values(balance.stage) << '\n';
+             << term_values(balance.step) << term_values(balance.stage);
+    for (const std::vector<Flow>* flows : {&file.groups.step, &file.groups.stage})
+        for (const Flow& f : *flows) file.out << number(f.in) << number(f.out);
+    file.out << '\n';
     file.out.flush();
     return static_cast<bool>(file.out);
 }

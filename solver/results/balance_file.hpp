@@ -2,6 +2,7 @@
 // The water-balance file beside the listing, <listing stem>.balance.csv: a
 // header line naming the columns, then one row per completed nonsteady step
 // with the step's terms and their sums over the stage.
+#include "solver/results/group_budgets.hpp"
 #include "solver/results/water_balance.hpp"
 
 #include <fstream>
@@ -16,6 +17,7 @@ std::string balance_file_name(const std::string& listing);
 struct BalanceFile {
     std::string path; // empty: no balance file is written
     std::ofstream out;
+    GroupBudgets groups; // named boundary groups; their columns follow the others
 };
 
 // Where a row stands in the run.
@@ -24,7 +26,7 @@ struct BalanceRow {
     double time = 0.0, dt = 0.0;
 };
 
-// The header line (without its line end).
+// The header line (without its line end), without the group columns.
 std::string balance_header();
 
 // Writes one row: where it stands, the step's terms, the stage's sums. The

@@ -1,7 +1,10 @@
 """Reads every .pvd and .vtu file the converter wrote under the case folders
 given on the command line with VTK's own XML readers, and compares them with
 the results file they came from: point and cell counts, cell types and
-corners (counterclockwise), every array, and the collection's times.
+corners (counterclockwise), every array, and the collection's times. The
+phreatic lines (<name>_phreatic_<n>.vtp) are read with VTK's PolyData reader:
+their points are exactly the zero crossings of the pressure head on the edges
+of the elements' triangles.
 
 Usage: check_vtu.py CASES_DIR   (each case folder holds case.txt: lines of
 "RESULTS PVD [saturated|front]")
@@ -14,7 +17,7 @@ import xml.etree.ElementTree as ET
 
 import numpy as np
 from vtkmodules.util.numpy_support import vtk_to_numpy
-from vtkmodules.vtkIOXML import vtkXMLUnstructuredGridReader
+from vtkmodules.vtkIOXML import vtkXMLPolyDataReader, vtkXMLUnstructuredGridReader
 
 VTK_TRIANGLE, VTK_QUAD = 5, 9
 failures = []
@@ -159,6 +162,46 @@ def check_front(label, res, thetas):
               f"{label}: water content at {depth} m depth {series} does not rise")
 
 
+def zero_crossings(res, step):
+    """Where p = 0 on the edges of each active element's triangles (a
+    quadrilateral cut along corners 1-3); a node at 0 counts as wet."""
+    p, x, y = step["p"], res["x"], res["y"]
+    out = set()
+    for _, c in expected_cells(res):
+        for tri in ([c[0], c[1], c[2]],) + (([c[0], c[2], c[3]],) if len(c) == 4 else ()):
+            for a, b in zip(tri, tri[1:] + tri[:1]):
+                if (p[a] >= 0) != (p[b] >= 0):
+                    a, b = min(a, b), max(a, b)  # as the converter takes the edge
+                    t = p[a] / (p[a] - p[b])
+                    out.add((round(x[a] + t * (x[b] - x[a]), 9), round(y[a] + t * (y[b] - y[a]), 9)))
+    return out
+
+
+def check_phreatic(folder, pvd, res):
+    name = pvd[: -len(".pvd")] + "_phreatic.pvd"
+    label = os.path.join(os.path.basename(folder), name)
+    if not check(os.path.exists(os.path.join(folder, name)), f"{label}: missing"):
+        return 0
+    entries = ET.parse(os.path.join(folder, name)).getroot().find("Collection").findall("DataSet")
+    for d in entries:
+        file = d.get("file")
+        k = int(file.rsplit("_", 1)[1].split(".")[0]) - 1
+        step = res["steps"][k]
+        reader = vtkXMLPolyDataReader()
+        reader.SetFileName(os.path.join(folder, file))
+        reader.Update()
+        poly = reader.GetOutput()
+        want = zero_crossings(res, step)
+        got = set()
+        if poly.GetNumberOfPoints() > 0:
+            pts = vtk_to_numpy(poly.GetPoints().GetData())
+            got = {(round(a, 9), round(b, 9)) for a, b in pts[:, :2]}
+        check(got == want, f"{label}:{file}: {len(got)} points, {len(want)} zero crossings")
+        check((poly.GetNumberOfLines() > 0) == bool(want), f"{label}:{file}: lines")
+        check(array(poly.GetFieldData(), "TIME")[0] == step["time"], f"{label}:{file}: TIME")
+    return len(entries)
+
+
 def check_case(folder, line):
     words = line.split()
     results, pvd, flags = words[0], words[1], words[2:]
@@ -187,6 +230,7 @@ def check_case(folder, line):
         thetas.append((k, theta))
     if "front" in flags:
         check_front(label, res, thetas)
+    check(check_phreatic(folder, pvd, res) == len(entries), f"{label}: phreatic lines")
     return len(entries)
 
 

@@ -1,0 +1,263 @@
+#include "solver/observe/observation_file.hpp"
+#include "solver/observe/observation_tables.hpp"
+
+#include "common/app/failure.hpp"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <toml++/toml.h>
+
+namespace obs {
+
+namespace {
+
+struct KindEntry {
+    const char* name;
+    Kind kind;
+    std::vector<std::vector<const char*>> choices; // one key of each group; groups all needed
+};
+
+const std::vector<KindEntry>& kinds() {
+    static const std::vector<KindEntry> table = {
+        {"head", Kind::Head, {{"point", "node"}}},
+        {"pressure", Kind::Pressure, {{"point", "node"}}},
+        {"saturation", Kind::Saturation, {{"point", "node"}}},
+        {"water-content", Kind::WaterContent, {{"point", "node"}}},
+        {"flux", Kind::Flux, {{"group", "nodes"}}},
+        {"water-table", Kind::WaterTable, {{"x"}}},
+        {"gradient", Kind::Gradient, {{"elements", "element_set", "group"}}},
+        {"seepage-face", Kind::SeepageFace, {{"group", "nodes"}}},
+    };
+    return table;
+}
+
+int line_of(const toml::node& n, int fallback) {
+    const int line = static_cast<int>(n.source().begin.line);
+    return line > 0 ? line : fallback;
+}
+
+// One table with its dotted path, reading keys and refusing what it does not know.
+struct Reader {
+    const std::string& file;
+    const toml::table& table;
+    std::string path;
+    int line;
+
+    Place place(const std::string& key) const {
+        const toml::node* n = table.get(key);
+        return {path.empty() ? key : path + "." + key, n ? line_of(*n, line) : line};
+    }
+    [[noreturn]] void fail(const std::string& key, const std::string& what) const {
+        fail_at(file, key.empty() ? Place{path, line} : place(key), what);
+    }
+    void only(const std::vector<std::string>& known) const {
+        for (const auto& [k, v] : table) {
+            const std::string key(k.str());
+            if (std::find(known.begin(), known.end(), key) == known.end()) {
+                std::string list;
+                for (const std::string& s : known) list += (list.empty() ? "" : ", ") + s;
+                fail(key, "unknown key (known here: " + list + ")");
+            }
+        }
+    }
+    std::string text(const std::string& key) const {
+        const auto v = table.get(key)->value<std::string>();
+        if (!v || !table.get(key)->is_string()) fail(key, "a text in quotes is expected");
+        return *v;
+    }
+    double number(const std::string& key) const {
+        const toml::node& n = *table.get(key);
+        const auto v = n.value<double>();
+        if (!v || !(n.is_floating_point() || n.is_integer())) fail(key, "a number is expected");
+        return *v;
+    }
+    int positive(const toml::node& n, const std::string& key) const {
+        const auto v = n.value<long long>();
+        if (!n.is_integer() || !v || *v < 1 || *v > 2147483647)
+            fail(key, "a positive whole number is expected");
+        return static_cast<int>(*v);
+    }
+    std::vector<int> numbers(const std::string& key) const {
+        const toml::array* a = table.get(key)->as_array();
+        if (!a || a->empty()) fail(key, "a list of positive whole numbers is expected");
+        std::vector<int> out;
+        for (const toml::node& n : *a) out.push_back(positive(n, key));
+        return out;
+    }
+    Reader sub(const std::string& key) const {
+        const toml::table* t = table.get(key)->as_table();
+        if (!t) fail(key, "a table is expected");
+        return {file, *t, place(key).key, place(key).line};
+    }
+};
+
+// A name that can head a CSV column as it is.
+void check_name(const Reader& r, const std::string& key) {
+    const bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+    if (!plain) r.fail(key, "a name of letters, digits, '_', '-' and '.' is expected");
+}
+
+std::vector<NamedSet> read_sets(const Reader& r) {
+    std::vector<NamedSet> sets;
+    for (const auto& [k, v] : r.table) {
+        const std::string key(k.str());
+        sets.push_back({key, r.numbers(key), r.place(key)});
+    }
+    return sets;
+}
+
+void read_units(const Reader& r, ObservationFile& f) {
+    r.only({"length", "time"});
+    if (r.table.contains("length")) f.length_unit = r.text("length");
+    if (r.table.contains("time")) f.time_unit = r.text("time");
+}
+
+void read_budgets(const Reader& r, ObservationFile& f) {
+    r.only({"groups"});
+    f.budgets_place = r.place("groups");
+    if (!r.table.contains("groups")) return;
+    const toml::array* a = r.table.get("groups")->as_array();
+    if (!a) r.fail("groups", "a list of node-set names is expected");
+    for (const toml::node& n : *a) {
+        const auto name = n.value<std::string>();
+        if (!name || !n.is_string()) r.fail("groups", "a list of node-set names is expected");
+        if (!find_set(f.node_sets, *name))
+            r.fail("groups", "no node set '" + *name + "' in [node_sets]");
+        if (std::count(f.budget_groups.begin(), f.budget_groups.end(), *name))
+            r.fail("groups", "the group '" + *name + "' is listed twice");
+        f.budget_groups.push_back(*name);
+    }
+}
+
+const KindEntry& kind_of(const Reader& r) {
+    if (!r.table.contains("kind")) r.fail("", "the key 'kind' is missing");
+    const std::string name = r.text("kind");
+    for (const KindEntry& k : kinds())
+        if (name == k.name) return k;
+    std::string list;
+    for (const KindEntry& k : kinds()) list += (list.empty() ? "" : ", ") + std::string(k.name);
+    r.fail("kind", "'" + name + "' is not a kind of observation (" + list + ")");
+}
+
+void read_alternative(const Reader& r, const std::string& key, const ObservationFile& f,
+                      Observation& o) {
+    if (key == "point") {
+        const toml::array* a = r.table.get(key)->as_array();
+        if (!a || a->size() != 2) r.fail(key, "two numbers [x, y] are expected");
+        std::array<double, 2> xy{};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const toml::node& n = *a->get(i);
+            const auto v = n.value<double>();
+            if (!v || !(n.is_floating_point() || n.is_integer()))
+                r.fail(key, "two numbers [x, y] are expected");
+            xy[i] = *v;
+        }
+        o.point = xy;
+    } else if (key == "node") {
+        o.node = r.positive(*r.table.get(key), key);
+    } else if (key == "nodes") {
+        o.nodes = r.numbers(key);
+    } else if (key == "elements") {
+        o.elements = r.numbers(key);
+    } else if (key == "x") {
+        o.x = r.number(key);
+    } else if (key == "group") {
+        o.group = r.text(key);
+        if (!find_set(f.node_sets, o.group))
+            r.fail(key, "no node set '" + o.group + "' in [node_sets]");
+    } else if (key == "element_set") {
+        o.element_set = r.text(key);
+        if (!find_set(f.element_sets, o.element_set))
+            r.fail(key, "no element set '" + o.element_set + "' in [element_sets]");
+    }
+}
+
+Observation read_observation(const Reader& r, const std::string& name, const ObservationFile& f) {
+    Observation o;
+    o.name = name;
+    o.place = {r.path, r.line};
+    const KindEntry& k = kind_of(r);
+    o.kind = k.kind;
+    std::vector<std::string> known{"kind"};
+    for (const auto& group : k.choices) known.insert(known.end(), group.begin(), group.end());
+    r.only(known);
+    for (const auto& group : k.choices) {
+        std::string given, list;
+        for (const char* key : group) {
+            list += (list.empty() ? "" : " or ") + std::string(key);
+            if (!r.table.contains(key)) continue;
+            if (!given.empty()) r.fail(key, "give one of " + list + ", not both");
+            given = key;
+        }
+        if (given.empty()) r.fail("", "a " + std::string(k.name) + " observation needs " + list);
+        read_alternative(r, given, f, o);
+        o.keys[given] = r.place(given);
+    }
+    o.keys["kind"] = r.place("kind");
+    return o;
+}
+
+void read_observations(const Reader& r, ObservationFile& f) {
+    for (const auto& [k, v] : r.table) {
+        const std::string key(k.str());
+        check_name(r, key);
+        f.observations.push_back(read_observation(r.sub(key), key, f));
+    }
+    // toml++ keeps a table's keys sorted; the columns follow the file.
+    std::stable_sort(
+        f.observations.begin(), f.observations.end(),
+        [](const Observation& a, const Observation& b) { return a.place.line < b.place.line; });
+}
+
+} // namespace
+
+const char* kind_name(Kind kind) {
+    for (const KindEntry& k : kinds())
+        if (k.kind == kind) return k.name;
+    return "?";
+}
+
+void fail_at(const std::string& file, const Place& where, const std::string& what) {
+    std::ostringstream message;
+    message << file;
+    if (where.line > 0) message << ':' << where.line;
+    message << ": ";
+    if (!where.key.empty()) message << where.key << ": ";
+    message << what;
+    throw app::Failure(app::kBadInput, message.str());
+}
+
+const NamedSet* find_set(const std::vector<NamedSet>& sets, const std::string& name) {
+    for (const NamedSet& s : sets)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void read_observation_tables(const toml::table& root, ObservationFile& f) {
+    const Reader top{f.path, root, "", 1};
+    if (root.contains("units")) read_units(top.sub("units"), f);
+    if (root.contains("observations")) read_observations(top.sub("observations"), f);
+}
+
+ObservationFile read_observation_file(const std::string& path) {
+    toml::table root;
+    try {
+        root = toml::parse_file(path);
+    } catch (const toml::parse_error& e) {
+        fail_at(path, {"", static_cast<int>(e.source().begin.line)}, std::string(e.description()));
+    }
+    ObservationFile f;
+    f.path = path;
+    const Reader top{path, root, "", 1};
+    top.only({"units", "node_sets", "element_sets", "budgets", "observations"});
+    if (root.contains("node_sets")) f.node_sets = read_sets(top.sub("node_sets"));
+    if (root.contains("element_sets")) f.element_sets = read_sets(top.sub("element_sets"));
+    if (root.contains("budgets")) read_budgets(top.sub("budgets"), f);
+    read_observation_tables(root, f);
+    return f;
+}
+
+} // namespace obs

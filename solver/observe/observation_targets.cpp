@@ -1,0 +1,147 @@
+#include "solver/observe/observation_targets.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace obs {
+
+namespace {
+
+std::string coordinates(double x, double y) {
+    char text[80];
+    std::snprintf(text, sizeof text, "[%.9g, %.9g]", x, y);
+    return text;
+}
+
+void check_members(const ObservationFile& f, const NamedSet& s, int limit, const char* what) {
+    for (int m : s.members)
+        if (m > limit)
+            fail_at(f.path, s.place,
+                    std::string(what) + " " + std::to_string(m) + " is beyond the mesh's " +
+                        std::to_string(limit) + " " + what + "s");
+}
+
+void check_list(const ObservationFile& f, const Observation& o, const std::string& key,
+                const std::vector<int>& list, int limit, const char* what) {
+    for (int m : list)
+        if (m > limit)
+            fail_at(f.path, o.keys.at(key),
+                    std::string(what) + " " + std::to_string(m) + " is beyond the mesh's " +
+                        std::to_string(limit) + " " + what + "s");
+}
+
+std::vector<int> node_list(const ObservationFile& f, const Observation& o, int NUMNP) {
+    if (!o.group.empty()) return find_set(f.node_sets, o.group)->members;
+    check_list(f, o, "nodes", o.nodes, NUMNP, "node");
+    return o.nodes;
+}
+
+// Elements with a corner in the group: the layer of soil along it.
+std::vector<int> touching(const seep::Mesh& mesh, const std::vector<int>& nodes) {
+    const std::set<int> wanted(nodes.begin(), nodes.end());
+    std::vector<int> out;
+    for (int e = 1; e <= mesh.NUMEL; ++e)
+        for (int a = 0; a < 4; ++a)
+            if (wanted.count(mesh.KX[e][a])) {
+                out.push_back(e);
+                break;
+            }
+    return out;
+}
+
+void resolve_point(const ObservationFile& f, const Observation& o, const MeshView& v, Target& t) {
+    if (o.point) {
+        const auto [x, y] = *o.point;
+        t.at = locate_point(v.mesh, x, y);
+        if (t.at.element == 0)
+            fail_at(f.path, o.keys.at("point"),
+                    "the point " + coordinates(x, y) + " lies outside the mesh");
+        return;
+    }
+    if (o.node > v.mesh.NUMNP)
+        fail_at(f.path, o.keys.at("node"),
+                "node " + std::to_string(o.node) + " is beyond the mesh's " +
+                    std::to_string(v.mesh.NUMNP) + " nodes");
+    t.at = at_node(v.mesh, o.node);
+    const bool moisture = o.kind == Kind::Saturation || o.kind == Kind::WaterContent;
+    if (moisture && t.at.element == 0)
+        fail_at(f.path, o.keys.at("node"),
+                "node " + std::to_string(o.node) +
+                    " is a corner of no element, whose soil "
+                    "would give its moisture content");
+}
+
+void resolve_line(const ObservationFile& f, const Observation& o, const MeshView& v, Target& t) {
+    if (v.IFLOW == 0)
+        fail_at(f.path, o.keys.at("x"),
+                "a water table needs a vertical section; this model is a horizontal plane");
+    const auto [lo, hi] = std::minmax_element(v.mesh.X.begin() + 1, v.mesh.X.end());
+    if (o.x < *lo || o.x > *hi) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "the vertical line x = %.9g misses the mesh (x from %.9g to %.9g)", o.x, *lo,
+                      *hi);
+        fail_at(f.path, o.keys.at("x"), text);
+    }
+    t.x = o.x;
+}
+
+std::vector<int> element_list(const ObservationFile& f, const Observation& o, const MeshView& v) {
+    if (!o.element_set.empty()) return find_set(f.element_sets, o.element_set)->members;
+    if (!o.group.empty()) return touching(v.mesh, find_set(f.node_sets, o.group)->members);
+    check_list(f, o, "elements", o.elements, v.mesh.NUMEL, "element");
+    return o.elements;
+}
+
+Target resolve(const ObservationFile& f, const Observation& o, const MeshView& v) {
+    Target t;
+    t.name = o.name;
+    t.kind = o.kind;
+    switch (o.kind) {
+    case Kind::Head:
+    case Kind::Pressure:
+    case Kind::Saturation:
+    case Kind::WaterContent:
+        resolve_point(f, o, v, t);
+        break;
+    case Kind::Flux:
+    case Kind::SeepageFace:
+        t.nodes = node_list(f, o, v.mesh.NUMNP);
+        break;
+    case Kind::WaterTable:
+        resolve_line(f, o, v, t);
+        break;
+    case Kind::Gradient:
+        t.elements = element_list(f, o, v);
+        if (t.elements.empty())
+            fail_at(f.path, o.place, "no element touches the group '" + o.group + "'");
+        break;
+    }
+    return t;
+}
+
+// A node in several groups counts in the first one listed, so that the
+// groups add up to the totals.
+void assign_groups(const ObservationFile& f, int NUMNP, Targets& out) {
+    out.groups = f.budget_groups;
+    out.group_of_node.assign(static_cast<std::size_t>(NUMNP) + 1, -1);
+    for (std::size_t g = 0; g < f.budget_groups.size(); ++g)
+        for (int n : find_set(f.node_sets, f.budget_groups[g])->members)
+            if (out.group_of_node[n] < 0) out.group_of_node[n] = static_cast<int>(g);
+}
+
+} // namespace
+
+Targets resolve_targets(const ObservationFile& file, const MeshView& view) {
+    for (const NamedSet& s : file.node_sets) check_members(file, s, view.mesh.NUMNP, "node");
+    for (const NamedSet& s : file.element_sets) check_members(file, s, view.mesh.NUMEL, "element");
+    Targets out;
+    out.length_unit = file.length_unit;
+    out.time_unit = file.time_unit;
+    for (const Observation& o : file.observations) out.list.push_back(resolve(file, o, view));
+    assign_groups(file, view.mesh.NUMNP, out);
+    return out;
+}
+
+} // namespace obs

@@ -1,0 +1,170 @@
+#include "solver/results/observation_values.hpp"
+
+#include "solver/physics/unsaturated.hpp"
+#include "solver/results/head_gradient.hpp"
+#include "solver/results/seepage_face.hpp"
+#include "solver/results/water_table.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace seep {
+
+namespace {
+
+using obs::Kind;
+using obs::Target;
+
+Cell number(double v) {
+    return {Cell::Number, v};
+}
+Cell whole(int v) {
+    return {Cell::Whole, static_cast<double>(v)};
+}
+Cell maybe(const std::optional<double>& v) {
+    return v ? number(*v) : Cell{};
+}
+
+double total_head(const ObservedModel& m, int n) {
+    return m.c.IFLOW == 0 ? m.st.P[n] : m.st.P[n] + m.mesh.Y[n];
+}
+
+// Moisture content of the element's soil at pressure head h: the saturated
+// content (the porosity) at h >= 0 or without characteristic tables.
+double moisture(const ObservedModel& m, int element, double h) {
+    const int mat = element > 0 ? m.mesh.KX[element][4] : 0;
+    if (mat < 1 || mat > m.c.NUMMAT) return 0.0;
+    const auto um = static_cast<std::size_t>(mat);
+    const bool tables = m.c.ITABLE != -1 && um < m.mat.PHTAB.size() && m.mat.PHTAB[um].size() > 0;
+    if (h >= 0.0 || !tables) return m.mat.POROSITY[um];
+    return interp(m.mat.PHTAB[um].second, m.mat.PHTAB[um].first, h);
+}
+
+Cell at_point(const Target& t, const ObservedModel& m) {
+    const obs::PointWeights& w = t.at;
+    double P = 0.0, head = 0.0;
+    for (int a = 0; a < w.count; ++a) {
+        P += w.weights[a] * m.st.P[w.nodes[a]];
+        head += w.weights[a] * total_head(m, w.nodes[a]);
+    }
+    if (t.kind == Kind::Head) return number(head);
+    if (t.kind == Kind::Pressure) return number(P);
+    // moisture: from the soil of the element that holds the point
+    const int mat = w.element > 0 ? m.mesh.KX[w.element][4] : 0;
+    if (mat < 1 || mat > m.c.NUMMAT) return {};
+    const double theta = moisture(m, w.element, P);
+    return number(t.kind == Kind::WaterContent ? theta : theta / m.mat.POROSITY[mat]);
+}
+
+void flux(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
+    double in = 0.0, outflow = 0.0;
+    for (int n : t.nodes) {
+        const double q = m.st.Q[n];
+        if (q > 0.0) in += q;
+        if (q < 0.0) outflow -= q;
+    }
+    out.insert(out.end(), {number(in), number(outflow), number(in - outflow)});
+}
+
+void gradient(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
+    double largest = -1.0, upward = 0.0;
+    int at_largest = 0, at_upward = 0;
+    for (int e : t.elements) {
+        const int mat = m.mesh.KX[e][4];
+        if (mat < 1 || mat > m.c.NUMMAT) continue;
+        const Gradient g = head_gradient(m.mesh, e, m.st.P, m.c.IFLOW);
+        const double size = std::hypot(g.dx, g.dy);
+        if (size > largest) {
+            largest = size;
+            at_largest = e;
+        }
+        if (at_upward == 0 || -g.dy > upward) {
+            upward = -g.dy;
+            at_upward = e;
+        }
+    }
+    if (at_largest == 0) {
+        out.insert(out.end(), 4, Cell{});
+        return;
+    }
+    out.push_back(number(largest));
+    out.push_back(whole(at_largest));
+    const bool vertical = m.c.IFLOW != 0;
+    out.push_back(vertical ? number(upward) : Cell{});
+    out.push_back(vertical ? whole(at_upward) : Cell{});
+}
+
+void values(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
+    switch (t.kind) {
+    case Kind::Head:
+    case Kind::Pressure:
+    case Kind::Saturation:
+    case Kind::WaterContent:
+        out.push_back(at_point(t, m));
+        return;
+    case Kind::Flux:
+        flux(t, m, out);
+        return;
+    case Kind::WaterTable:
+        out.push_back(maybe(water_table(m.mesh, m.st.P, t.x)));
+        return;
+    case Kind::Gradient:
+        gradient(t, m, out);
+        return;
+    case Kind::SeepageFace: {
+        const FaceState face = seepage_face(m.mesh, m.st.KODE, t.nodes);
+        out.push_back(maybe(face.exit));
+        out.push_back(number(face.length));
+        return;
+    }
+    }
+}
+
+void names(const Target& t, std::vector<ColumnName>& out) {
+    const std::string& n = t.name;
+    switch (t.kind) {
+    case Kind::Head:
+    case Kind::Pressure:
+    case Kind::WaterTable:
+        out.push_back({n, Unit::Length});
+        return;
+    case Kind::Saturation:
+    case Kind::WaterContent:
+        out.push_back({n});
+        return;
+    case Kind::Flux:
+        for (const char* s : {".in", ".out", ".net"}) out.push_back({n + s, Unit::Rate});
+        return;
+    case Kind::Gradient:
+        out.insert(out.end(),
+                   {{n + ".max"}, {n + ".max_element"}, {n + ".upward"}, {n + ".upward_element"}});
+        return;
+    case Kind::SeepageFace:
+        out.insert(out.end(), {{n + ".exit", Unit::Length}, {n + ".length", Unit::Length}});
+        return;
+    }
+}
+
+} // namespace
+
+std::vector<ColumnName> observation_columns(const obs::Targets& targets) {
+    std::vector<ColumnName> out;
+    for (const Target& t : targets.list) names(t, out);
+    return out;
+}
+
+std::vector<Cell> observe(const obs::Targets& targets, const ObservedModel& model) {
+    std::vector<Cell> out;
+    for (const Target& t : targets.list) values(t, model, out);
+    return out;
+}
+
+std::string cell_text(const Cell& cell) {
+    char text[40] = "";
+    if (cell.form == Cell::Number) std::snprintf(text, sizeof text, "%.12e", cell.value);
+    if (cell.form == Cell::Whole)
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(cell.value));
+    return text;
+}
+
+} // namespace seep

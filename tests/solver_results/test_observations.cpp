@@ -1,0 +1,205 @@
+// Observations on small meshes whose answers are known exactly: values at a
+// node's own coordinates, linear fields reproduced inside distorted
+// quadrilaterals and triangles, the water table and the zero-pressure line of
+// a hydrostatic field, and the observation file's refusals naming file, line
+// and key.
+#include "common/app/failure.hpp"
+#include "common/results/zero_contour.hpp"
+#include "solver/observe/observation_file.hpp"
+#include "solver/observe/observation_targets.hpp"
+#include "solver/results/head_gradient.hpp"
+#include "solver/results/observation_csv.hpp"
+#include "solver/results/water_table.hpp"
+#include "tests/physics/physics_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace seep {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 5 x 4 grid of nodes over [0, 4] x [0, 3] with its inner nodes moved, as
+// quadrilaterals or as triangles (each quadrilateral cut along a diagonal).
+Mesh distorted(bool triangles) {
+    Mesh g = testing::grid(5, 4, 1.0, 1.0);
+    for (int n = 1; n <= g.NUMNP; ++n) {
+        const double x = g.X[n], y = g.Y[n];
+        if (x > 0 && x < 4 && y > 0 && y < 3) {
+            g.X[n] += 0.2 * std::sin(3 * n);
+            g.Y[n] += 0.2 * std::cos(5 * n);
+        }
+    }
+    if (!triangles) return g;
+    Mesh t = g;
+    t.KX.assign(1, {});
+    t.SINA.assign(1, 0.0);
+    t.COSA.assign(1, 1.0);
+    for (int e = 1; e <= g.NUMEL; ++e) {
+        const auto& k = g.KX[e];
+        testing::add_cell(t, {k[0], k[1], k[2], k[2]});
+        testing::add_cell(t, {k[0], k[2], k[3], k[3]});
+    }
+    return t;
+}
+
+// Pressure heads of the total head a + b x + c y in a vertical section.
+std::vector<double> linear_head(const Mesh& m, double a, double b, double c) {
+    std::vector<double> P(m.NUMNP + 1, 0.0);
+    for (int n = 1; n <= m.NUMNP; ++n) P[n] = a + b * m.X[n] + c * m.Y[n] - m.Y[n];
+    return P;
+}
+
+TEST(Observations, AValueAtANodesOwnCoordinatesIsThatNodesValue) {
+    for (bool triangles : {false, true}) {
+        const Mesh m = distorted(triangles);
+        std::vector<double> P(m.NUMNP + 1);
+        for (int n = 1; n <= m.NUMNP; ++n) P[n] = std::sin(7.0 * n);
+        for (int n = 1; n <= m.NUMNP; ++n) {
+            const obs::PointWeights w = obs::locate_point(m, m.X[n], m.Y[n]);
+            ASSERT_NE(w.element, 0) << "node " << n;
+            EXPECT_NEAR(obs::interpolate(w, P), P[n], 1e-12) << "node " << n;
+            EXPECT_EQ(obs::interpolate(obs::at_node(m, n), P), P[n]);
+        }
+    }
+}
+
+TEST(Observations, LinearFieldsAreExactInsideElementsAndTheirGradientsToo) {
+    for (bool triangles : {false, true}) {
+        const Mesh m = distorted(triangles);
+        const std::vector<double> P = linear_head(m, 2.0, 0.3, -0.7);
+        for (double x : {0.1, 1.37, 2.5, 3.99})
+            for (double y : {0.05, 1.41, 2.9}) {
+                const obs::PointWeights w = obs::locate_point(m, x, y);
+                ASSERT_NE(w.element, 0);
+                EXPECT_NEAR(obs::interpolate(w, P), 2.0 + 0.3 * x - 1.7 * y, 1e-11);
+            }
+        for (int e = 1; e <= m.NUMEL; ++e) {
+            const Gradient g = head_gradient(m, e, P, 2);
+            EXPECT_NEAR(g.dx, 0.3, 1e-12) << "element " << e;
+            EXPECT_NEAR(g.dy, -0.7, 1e-12) << "element " << e;
+        }
+        EXPECT_EQ(obs::locate_point(m, 4.5, 1.0).element, 0);
+        EXPECT_EQ(obs::locate_point(m, 2.0, -1e-3).element, 0);
+    }
+}
+
+TEST(Observations, AHydrostaticFieldHasItsWaterTableAndPhreaticLineAtTheLevel) {
+    for (bool triangles : {false, true}) {
+        const Mesh m = distorted(triangles);
+        for (double level : {1.3, 2.0}) {
+            const std::vector<double> P = linear_head(m, level, 0.0, 0.0);
+            for (double x : {0.0, 0.7, 2.0, 4.0}) {
+                const std::optional<double> wt = water_table(m, P, x);
+                ASSERT_TRUE(wt.has_value()) << x;
+                EXPECT_NEAR(*wt, level, 1e-12);
+            }
+            const results::ContourMesh cm{m.X, m.Y, m.KX, m.NUMEL};
+            const std::vector<results::Polyline> lines = results::zero_contour(cm, P);
+            ASSERT_EQ(lines.size(), 1u);
+            const results::Polyline& l = lines[0];
+            for (double y : l.y) EXPECT_NEAR(y, level, 1e-12);
+            EXPECT_NEAR(std::min(l.x.front(), l.x.back()), 0.0, 1e-12);
+            EXPECT_NEAR(std::max(l.x.front(), l.x.back()), 4.0, 1e-12);
+            for (std::size_t k = 1; k < l.x.size(); ++k)
+                EXPECT_LT(std::abs(l.x[k] - l.x[k - 1]), 1.5); // within an element
+        }
+        EXPECT_FALSE(water_table(m, linear_head(m, 5.0, 0, 0), 1.0).has_value());
+    }
+}
+
+struct Scratch {
+    fs::path dir;
+    Scratch() {
+        dir = fs::temp_directory_path() / ("seepline_observe_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    ~Scratch() { fs::remove_all(dir); }
+    std::string write(const std::string& text) const {
+        const std::string path = (dir / "case.observe.toml").string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+};
+
+// The message of reading and resolving `text` on the mesh, "" when accepted.
+std::string refusal(const Scratch& s, const std::string& text, int IFLOW = 2) {
+    const Mesh m = distorted(false);
+    try {
+        const obs::ObservationFile f = obs::read_observation_file(s.write(text));
+        obs::resolve_targets(f, {m, IFLOW});
+    } catch (const app::Failure& e) {
+        EXPECT_EQ(e.status, app::kBadInput);
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Observations, TheFileIsRefusedNamingLineAndKey) {
+    const Scratch s;
+    const std::string sets = "[node_sets]\ntoe = [4, 8]\n[element_sets]\ncore = [1, 2]\n";
+    const struct {
+        std::string text, message;
+    } cases[] = {
+        {"[observations.a]\nkind = \"head\"\nnode = 1\ncolour = 3\n",
+         ":4: observations.a.colour: unknown key"},
+        {"[observations.a]\nkind = \"velocity\"\nnode = 1\n",
+         ":2: observations.a.kind: 'velocity' is not a kind of observation"},
+        {sets + "[observations.a]\nkind = \"flux\"\ngroup = \"heel\"\n",
+         ":7: observations.a.group: no node set 'heel' in [node_sets]"},
+        {"[observations.a]\nkind = \"head\"\nnode = 99\n",
+         ":3: observations.a.node: node 99 is beyond the mesh's 20 nodes"},
+        {"[observations.far]\nkind = \"pressure\"\npoint = [50, 1.5]\n",
+         ":3: observations.far.point: the point [50, 1.5] lies outside the mesh"},
+        {"[observations.a]\nkind = \"head\"\nnode = 1\npoint = [1, 1]\n",
+         ":3: observations.a.node: give one of point or node, not both"},
+        {"[observations.a]\nkind = \"flux\"\n",
+         ":1: observations.a: a flux observation needs group "
+         "or nodes"},
+        {"[observations.a]\nkind = \"gradient\"\nelements = [1, 30]\n",
+         ":3: observations.a.elements: element 30 is beyond the mesh's 12 elements"},
+        {"[observations.wt]\nkind = \"water-table\"\nx = 9.0\n",
+         ":3: observations.wt.x: the vertical line x = 9 misses the mesh"},
+        {"[node_sets]\nbase = [1, 0]\n", ":2: node_sets.base: a positive whole number is expected"},
+        {"[budgets]\ngroups = [\"toe\"]\n", ":2: budgets.groups: no node set 'toe' in [node_sets]"},
+        {"[unit]\nlength = \"m\"\n", ":1: unit: unknown key"},
+        {"[observations.a]\nkind = \"head\"\nnode = \n", ":3:"},
+        {"[observations.\"a,b\"]\nkind = \"head\"\nnode = 1\n", "a name of letters"},
+    };
+    for (const auto& c : cases) {
+        const std::string got = refusal(s, c.text);
+        EXPECT_NE(got.find(c.message), std::string::npos) << c.text << "\ngot: " << got;
+        EXPECT_EQ(got.rfind((s.dir / "case.observe.toml").string(), 0), 0u) << got;
+    }
+    EXPECT_NE(refusal(s, "[observations.wt]\nkind = \"water-table\"\nx = 1.0\n", 0)
+                  .find("needs a vertical section"),
+              std::string::npos);
+    EXPECT_EQ(refusal(s, sets + "[observations.i]\nkind = \"gradient\"\ngroup = \"toe\"\n"
+                                "[observations.h]\nkind = \"head\"\npoint = [4, 3]\n"),
+              "");
+}
+
+TEST(Observations, ColumnsFollowTheFileWithTheirUnits) {
+    const Scratch s;
+    const obs::ObservationFile f = obs::read_observation_file(
+        s.write("[units]\nlength = \"m\"\ntime = \"d\"\n[node_sets]\ntoe = [4, 8]\n"
+                "[observations.z_flux]\nkind = \"flux\"\ngroup = \"toe\"\n"
+                "[observations.a_head]\nkind = \"head\"\nnode = 3\n"
+                "[observations.i]\nkind = \"gradient\"\ngroup = \"toe\"\n"
+                "[observations.face]\nkind = \"seepage-face\"\nnodes = [4, 8]\n"
+                "[observations.s]\nkind = \"saturation\"\nnode = 3\n"));
+    const Mesh m = distorted(false);
+    const obs::Targets t = obs::resolve_targets(f, {m, 2});
+    EXPECT_EQ(observation_header(t, 2),
+              "stage,step,time,z_flux.in,z_flux.out,z_flux.net,a_head,i.max,i.max_element,"
+              "i.upward,i.upward_element,face.exit,face.length,s\n"
+              ",,d,m2/d,m2/d,m2/d,m,,,,,m,m,");
+    EXPECT_NE(observation_header(t, 1).find("m3/d"), std::string::npos);
+}
+
+} // namespace
+} // namespace seep
