@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 void check_template_values(const Study& s, const MemberTable& t) {
     const Template tpl = read_template(s.model.template_path);
-    check_markers(tpl, t.names, s.path);
+    check_markers(tpl, s);
     for (const Marker& m : tpl.markers) {
         std::size_t j = 0;
         while (j < t.names.size() && t.names[j] != m.name) ++j;

@@ -74,18 +74,19 @@ Template read_template(const std::string& path) {
     return t;
 }
 
-void check_markers(const Template& t, const std::vector<std::string>& parameters,
-                   const std::string& study_path) {
+void check_markers(const Template& t, const Study& s) {
     std::set<std::string> used;
     for (const Marker& m : t.markers) {
-        if (std::find(parameters.begin(), parameters.end(), m.name) == parameters.end())
-            refuse(t.path, m, "the marker ~" + m.name + "~ names no parameter of " + study_path);
+        bool known = false;
+        for (const Parameter& p : s.parameters) known = known || p.name == m.name;
+        if (!known)
+            refuse(t.path, m, "the marker ~" + m.name + "~ names no parameter of " + s.path);
         used.insert(m.name);
     }
-    for (const std::string& p : parameters)
-        if (!used.contains(p))
-            fail_at(study_path, 0, "parameters." + p,
-                    "the parameter is used by no marker ~" + p + "~ of " + t.path);
+    for (const Parameter& p : s.parameters)
+        if (!used.contains(p.name))
+            fail_at(s.path, p.line, "parameters." + p.name,
+                    "the parameter is used by no marker ~" + p.name + "~ of " + t.path);
 }
 
 bool format_in_width(double v, int width, bool integer, std::string& out) {

@@ -11,6 +11,8 @@
 // would run across a field boundary and is refused. (A 10-column marker over
 // two neighbouring 5-column fields keeps to the grid and cannot be told apart
 // from one 10-column field without knowing the record's layout.)
+#include "study/study.hpp"
+
 #include <string>
 #include <vector>
 
@@ -33,9 +35,9 @@ struct Template {
 // template, its line and columns.
 Template read_template(const std::string& path);
 
-// Refuses a marker that names no parameter and a parameter no marker names.
-void check_markers(const Template& t, const std::vector<std::string>& parameters,
-                   const std::string& study_path);
+// Refuses a marker that names no parameter of the study and a parameter no
+// marker names.
+void check_markers(const Template& t, const Study& s);
 
 // `v` right-aligned in `width` columns with as many significant digits as
 // fit, always with a decimal point or an exponent unless `integer`; false
