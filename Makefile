@@ -5,7 +5,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PKGS := g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev clang-format \
   libcli11-dev libsuitesparse-dev libhypre-dev mpi-default-dev libtomlplusplus-dev \
-  libgmsh-dev gmsh libboost-graph-dev python3-vtk9 python3-numpy ccache libopenblas-dev
+  libgmsh-dev gmsh libboost-graph-dev python3-vtk9 python3-numpy ccache libopenblas-dev \
+  slurm-wlm munge
+# slurm-wlm, munge: the study test submits a job array to a one-node cluster
+# (tests/slurm/one_node_cluster.sh); their services are not enabled by it.
 # libopenblas-dev: the sparse Cholesky factorization spends its time in BLAS,
 # and the reference BLAS that the other packages pull in is several times slower.
 # Compilations are cached by content (ccache), with paths taken relative to the
