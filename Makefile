@@ -8,7 +8,7 @@ PKGS := g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev clang-format \
   libgmsh-dev gmsh libboost-graph-dev python3-vtk9 python3-numpy ccache libopenblas-dev \
   slurm-wlm munge
 # slurm-wlm, munge: the study test submits a job array to a one-node cluster
-# (tests/slurm/one_node_cluster.sh); their services are not enabled by it.
+# that tests/slurm/one_node_cluster.sh starts in a private folder.
 # libopenblas-dev: the sparse Cholesky factorization spends its time in BLAS,
 # and the reference BLAS that the other packages pull in is several times slower.
 # Compilations are cached by content (ccache), with paths taken relative to the
