@@ -1,0 +1,77 @@
+#!/bin/bash
+# What a study adds to its members, measured on the earth dam of the examples:
+#   bench/study_overhead.sh BUILD_DIR [MEMBERS] [BIG_SPACING]
+# 1. the dam solved by seepage_solver alone, MEMBERS times one after another;
+# 2. a study of MEMBERS dam members with --jobs 1: the cost per member above
+#    the solve (planning, writing the input, starting the processes,
+#    gathering), as a share of the solve;
+# 3. the same study with --jobs 2, against MEMBERS x the single-member time;
+# 4. one member of the dam on a fine gmsh mesh (BIG_SPACING m, default
+#    0.035 m: about 100,000 nodes) with the AMG solver, giving members per
+#    hour on one machine.
+# Timings are wall-clock seconds of whole runs; run it on a quiet machine.
+set -eu
+build=$(cd "${1:?usage: $0 BUILD_DIR [MEMBERS] [BIG_SPACING]}" && pwd)
+members=${2:-200}
+spacing=${3:-0.035}
+src=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+now() { date +%s.%N; }
+elapsed() { echo "$2 - $1" | bc -l; }
+
+cp "$src"/examples/studies/DAM.tpl "$src"/examples/studies/WORK.LST "$work"/
+cp "$src"/examples/earth_dam/DAM.DAT "$work"/
+mkdir -p "$work"/alone
+cp "$work"/WORK.LST "$work"/alone/
+
+echo "1. seepage_solver alone on DAM.DAT, $members runs"
+t0=$(now)
+for i in $(seq "$members"); do "$build"/seepage_solver "$work"/DAM.DAT --dir "$work"/alone -q; done
+t1=$(now)
+single=$(echo "($t1 - $t0) / $members" | bc -l)
+printf '   %.3f s per run\n' "$single"
+
+cat >"$work"/study.toml <<TOML
+[model]
+template = "DAM.tpl"
+work_list = "WORK.LST"
+[sampling]
+method = "monte-carlo"
+members = $members
+seed = 1
+[parameters.k]
+distribution = "lognormal"
+mean = 1.0
+cv = 0.1
+TOML
+
+echo "2. seepline_study run --jobs 1, $members members"
+t0=$(now)
+"$build"/seepline_study run "$work"/study.toml --dir "$work"/one --jobs 1 >/dev/null
+t1=$(now)
+per=$(echo "($t1 - $t0) / $members" | bc -l)
+printf '   %.3f s per member: %.1f %% above the solve alone\n' "$per" \
+  "$(echo "100 * ($per - $single) / $single" | bc -l)"
+
+echo "3. seepline_study run --jobs 2, $members members"
+t0=$(now)
+"$build"/seepline_study run "$work"/study.toml --dir "$work"/two --jobs 2 >/dev/null
+t1=$(now)
+total=$(elapsed "$t0" "$t1")
+printf '   %.1f s in all = %.2f x %d x the single-member time\n' "$total" \
+  "$(echo "$total / ($members * $single)" | bc -l)" "$members"
+
+echo "4. one member of the dam at a spacing of $spacing m with --solver amg"
+sed "s/d = 0.25;/d = $spacing;/" "$src"/examples/earth_dam/dam.geo >"$work"/big.geo
+sed 's/mesh = "dam.geo"/mesh = "big.geo"/' "$src"/examples/earth_dam/dam.toml >"$work"/big.toml
+"$build"/seepline_build "$work"/big.toml -o "$work"/BIG.DAT >/dev/null
+nodes=$(awk 'NR == 2 { print substr($0, 1, 10) + 0 }' "$work"/BIG.DAT)
+mkdir -p "$work"/big
+t0=$(now)
+status=0
+"$build"/seepage_solver "$work"/BIG.DAT --dir "$work"/big --solver amg -q || status=$?
+t1=$(now)
+big=$(elapsed "$t0" "$t1")
+printf '   %d nodes: %.1f s (status %d) = %.0f members per hour on one core\n' "$nodes" "$big" \
+  "$status" "$(echo "3600 / $big" | bc -l)"

@@ -1,0 +1,188 @@
+#include "study/gather.hpp"
+
+#include "study/csv.hpp"
+#include "study/member.hpp"
+#include "study/observations_table.hpp"
+#include "study/statistics.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+namespace study {
+namespace {
+
+using study::append_cell;
+const auto cell = append_cell;
+
+MemberResult gather_one(const Study& s, const std::string& dir, long long index) {
+    MemberResult r;
+    r.index = index;
+    r.status = read_status(dir);
+    r.outputs.assign(s.outputs.size(), std::nan(""));
+    if (!r.status.finished || r.status.status != 0 || s.outputs.empty()) return r;
+    ObservationsTable table;
+    if (!read_observations(dir + "/" + member_observations_name(s), table)) {
+        r.status.message = "no observations table " + member_observations_name(s);
+        return r;
+    }
+    for (std::size_t i = 0; i < s.outputs.size(); ++i) {
+        std::string why;
+        r.outputs[i] = reduce_output(s.outputs[i], table, why);
+        if (!why.empty() && r.status.message.empty())
+            r.status.message = s.outputs[i].name + ": " + why;
+    }
+    return r;
+}
+
+std::vector<double> used_values(const Gathered& g, std::size_t output) {
+    std::vector<double> v;
+    for (const MemberResult& r : g.finished)
+        if (r.status.status == 0 && !std::isnan(r.outputs[output])) v.push_back(r.outputs[output]);
+    return v;
+}
+
+std::string results_table(const Study& s, const MemberTable& t, const Gathered& g) {
+    std::string out = "member";
+    for (const std::string& n : t.names) cell(out, n);
+    for (const Output& o : s.outputs) cell(out, o.name);
+    out += ",status,seconds,message\n";
+    char seconds[32];
+    for (std::size_t i = 0; i < g.finished.size(); ++i) {
+        const MemberResult& r = g.finished[i];
+        out += std::to_string(r.index);
+        for (double v : g.values[i]) cell(out, csv_number(v));
+        for (double v : r.outputs) cell(out, csv_number(v));
+        std::snprintf(seconds, sizeof seconds, "%.3f", r.status.seconds);
+        cell(out, std::to_string(r.status.status));
+        cell(out, seconds);
+        cell(out, csv_field(r.status.message));
+        out += '\n';
+    }
+    return out;
+}
+
+std::string summary_table(const Study& s, const Gathered& g) {
+    std::string out = "quantity,used,failed,mean,sd,min,p05,p50,p95,max,threshold,p_exceed,"
+                      "p_exceed_se\n";
+    for (std::size_t i = 0; i < s.outputs.size(); ++i) {
+        const std::vector<double> v = used_values(g, i);
+        const Summary m = summarize(v);
+        std::string row = s.outputs[i].name;
+        cell(row, std::to_string(m.used));
+        cell(row, std::to_string(g.finished.size() - m.used));
+        for (double x : {m.mean, m.sd, m.min, m.p05, m.p50, m.p95, m.max}) cell(row, csv_number(x));
+        if (s.outputs[i].thresholds.empty()) out += row + ",,,\n";
+        for (double threshold : s.outputs[i].thresholds) {
+            const Exceedance e = exceedance(v, threshold);
+            out += row;
+            for (double x : {threshold, e.p, e.se}) cell(out, csv_number(x));
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+// The rank correlation of each output with each parameter over the members
+// that have the output.
+std::vector<std::vector<double>> correlations(const Study& s, const MemberTable& t,
+                                              const Gathered& g, std::vector<std::size_t>& used) {
+    std::vector<std::vector<double>> rho(s.outputs.size());
+    used.assign(s.outputs.size(), 0);
+    for (std::size_t i = 0; i < s.outputs.size(); ++i) {
+        for (std::size_t j = 0; j < t.names.size(); ++j) {
+            std::vector<double> x, y;
+            for (std::size_t m = 0; m < g.finished.size(); ++m) {
+                const MemberResult& r = g.finished[m];
+                if (r.status.status != 0 || std::isnan(r.outputs[i])) continue;
+                x.push_back(g.values[m][j]);
+                y.push_back(r.outputs[i]);
+            }
+            used[i] = y.size();
+            rho[i].push_back(spearman(x, y));
+        }
+    }
+    return rho;
+}
+
+std::string sensitivity_table(const Study& s, const MemberTable& t, const Gathered& g) {
+    std::vector<std::size_t> used;
+    const std::vector<std::vector<double>> rho = correlations(s, t, g, used);
+    std::string out = "quantity,parameter,spearman,members\n";
+    for (std::size_t i = 0; i < s.outputs.size(); ++i)
+        for (std::size_t j = 0; j < t.names.size(); ++j) {
+            out += s.outputs[i].name;
+            cell(out, t.names[j]);
+            cell(out, csv_number(rho[i][j]));
+            cell(out, std::to_string(used[i]));
+            out += '\n';
+        }
+    return out;
+}
+
+} // namespace
+
+Gathered gather_members(const Study& s, const StudyFolder& f, const MemberTable& t) {
+    Gathered g;
+    g.planned = static_cast<long long>(t.rows.size());
+    for (long long i = 1; i <= g.planned; ++i) {
+        MemberResult r = gather_one(s, f.member(i, g.planned), i);
+        if (!r.status.finished) continue;
+        g.finished.push_back(r);
+        g.values.push_back(t.rows[static_cast<std::size_t>(i - 1)]);
+    }
+    return g;
+}
+
+long long failed_members(const Gathered& g) {
+    long long failed = 0;
+    for (const MemberResult& r : g.finished) failed += r.status.status != 0;
+    return failed;
+}
+
+void write_tables(const Study& s, const StudyFolder& f, const MemberTable& t, const Gathered& g) {
+    write_whole_file(f.results_csv(), results_table(s, t, g));
+    write_whole_file(f.summary_csv(), summary_table(s, g));
+    write_whole_file(f.sensitivity_csv(), sensitivity_table(s, t, g));
+}
+
+void print_summary(const Study& s, const StudyFolder& f, const MemberTable& t, const Gathered& g,
+                   std::ostream& out) {
+    char line[256];
+    const long long failed = failed_members(g);
+    const long long done = static_cast<long long>(g.finished.size()) - failed;
+    std::snprintf(line, sizeof line, "%lld members: %lld done, %lld failed, %lld not run\n",
+                  g.planned, done, failed, g.planned - static_cast<long long>(g.finished.size()));
+    out << line;
+    if (!s.outputs.empty()) {
+        std::snprintf(line, sizeof line, "%-16s %5s %12s %12s %12s %12s %12s\n", "quantity", "used",
+                      "mean", "sd", "p05", "p50", "p95");
+        out << line;
+    }
+    for (std::size_t i = 0; i < s.outputs.size(); ++i) {
+        const std::vector<double> v = used_values(g, i);
+        const Summary m = summarize(v);
+        std::snprintf(line, sizeof line, "%-16s %5zu %12.5g %12.5g %12.5g %12.5g %12.5g\n",
+                      s.outputs[i].name.c_str(), m.used, m.mean, m.sd, m.p05, m.p50, m.p95);
+        out << line;
+        for (double threshold : s.outputs[i].thresholds) {
+            const Exceedance e = exceedance(v, threshold);
+            std::snprintf(line, sizeof line, "  P(%s > %g) = %.4g +- %.2g\n",
+                          s.outputs[i].name.c_str(), threshold, e.p, e.se);
+            out << line;
+        }
+    }
+    std::vector<std::size_t> used;
+    const std::vector<std::vector<double>> rho = correlations(s, t, g, used);
+    for (std::size_t i = 0; i < s.outputs.size() && !t.names.empty(); ++i) {
+        out << "  rank correlation of " << s.outputs[i].name << ":";
+        for (std::size_t j = 0; j < t.names.size(); ++j) {
+            std::snprintf(line, sizeof line, " %s %.3f", t.names[j].c_str(), rho[i][j]);
+            out << line;
+        }
+        out << "\n";
+    }
+    out << "tables: " << f.results_csv() << ", summary.csv, sensitivity.csv\n";
+}
+
+} // namespace study

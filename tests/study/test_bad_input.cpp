@@ -1,0 +1,107 @@
+// A study file with a mistake is refused with its file, line and key, exit
+// status 2, before anything is written.
+#include "tests/study/study_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace studytest {
+namespace {
+
+const char* kSampling = "[sampling]\nmethod = \"monte-carlo\"\nmembers = 3\nseed = 1\n";
+const char* kLognormal = "[parameters.k]\ndistribution = \"lognormal\"\nmean = 1.0\ncv = 0.3\n";
+
+struct BadCase {
+    std::string name, study, message;
+};
+
+void expect_refused(const BadCase& c, const std::string& extra_args = "") {
+    Scratch s("bad");
+    write_strip(s);
+    e2e::write_file(s.path("study.toml"), c.study);
+    const e2e::ProgramRun r = study(s, "run study.toml --jobs 1" + extra_args);
+    EXPECT_EQ(r.status, 2) << c.name << "\n" << r.out << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_FALSE(std::filesystem::exists(s.path("study.study")))
+        << c.name << ": something was written";
+}
+
+TEST(BadInput, MistakesAreNamedWithTheirLineAndKey) {
+    const std::string model = kStripModel; // lines 1-3
+    const std::vector<BadCase> cases = {
+        {"unknown key", model + "colour = 1\n" + kSampling + kLognormal,
+         "study.toml:4: model.colour: unknown key"},
+        {"unknown table", model + kSampling + kLognormal + "[output.q]\nkind = \"head\"\n",
+         "study.toml:12: output: unknown key"},
+        {"negative sd",
+         model + kSampling + "[parameters.k]\ndistribution = \"normal\"\nmean = 1.0\nsd = -0.5\n",
+         "study.toml:11: parameters.k.sd: must be above zero"},
+        {"lower above upper",
+         model + kSampling + "[parameters.k]\ndistribution = \"uniform\"\nmin = 2.0\nmax = 1.0\n",
+         "study.toml:10: parameters.k.min: the lower bound is not below the upper bound"},
+        {"missing mean",
+         model + kSampling + "[parameters.k]\ndistribution = \"lognormal\"\ncv = 0.3\n",
+         "study.toml:8: parameters.k.mean: missing: the mean"},
+        {"lognormal mean not above zero",
+         model + kSampling +
+             "[parameters.k]\ndistribution = \"lognormal\"\nmean = -1.0\ncv = 0.3\n",
+         "study.toml:10: parameters.k.mean: a lognormal distribution needs a mean above zero"},
+        {"unknown distribution", model + kSampling + "[parameters.k]\ndistribution = \"gamma\"\n",
+         "study.toml:9: parameters.k.distribution: 'gamma' is not one of"},
+        {"unknown method", model + "[sampling]\nmethod = \"sobol\"\n" + kLognormal,
+         "study.toml:5: sampling.method: 'sobol' is not one of grid"},
+        {"grid without values", model + "[sampling]\nmethod = \"grid\"\n" + kLognormal,
+         "study.toml:6: parameters.k: missing: the values of the grid"},
+        {"output named as a parameter",
+         model + kSampling + kLognormal + "[outputs.k]\nkind = \"head\"\nnode = 1\n",
+         "study.toml:12: outputs.k: the output 'k' has the name of a parameter"},
+        {"unknown output kind",
+         model + kSampling + kLognormal + "[outputs.q]\nkind = \"velocity\"\n",
+         "study.toml:13: outputs.q.kind: 'velocity' is not one of head"},
+        {"quantity of another kind",
+         model + kSampling + kLognormal +
+             "[outputs.q]\nkind = \"flux\"\nquantity = \"max\"\nnodes = [1]\n",
+         "study.toml:14: outputs.q.quantity: 'max' is not one of net, in, out"},
+        {"missing template",
+         "[model]\ntemplate = \"NONE.tpl\"\n" + std::string(kSampling) + kLognormal,
+         "study.toml:2: model.template: no file"},
+        {"unused parameter", model + kSampling + kLognormal + "[parameters.q]\nvalues = [1.0]\n",
+         "parameters.q: the parameter is used by no marker ~q~"},
+        {"not TOML", model + "[sampling\n", "study.toml:4: "},
+    };
+    for (const BadCase& c : cases) expect_refused(c);
+}
+
+TEST(BadInput, AFolderHoldingAnotherStudysMembersIsRefusedUnlessForced) {
+    Scratch s("other");
+    write_strip(s);
+    const std::string grid =
+        std::string(kStripModel) + "[sampling]\nmethod = \"grid\"\n[parameters.k]\nvalues = ";
+    e2e::write_file(s.path("study.toml"), grid + "[1.0]\n");
+    ASSERT_EQ(study(s, "run study.toml --dir out --jobs 1").status, 0);
+    const auto before = e2e::snapshot(s.path("out"));
+    e2e::write_file(s.path("study.toml"), grid + "[2.0, 3.0]\n");
+    const e2e::ProgramRun refused = study(s, "run study.toml --dir out --jobs 1");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("holds the members of another study"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(e2e::snapshot(s.path("out")), before);
+    const e2e::ProgramRun forced = study(s, "run study.toml --dir out --jobs 1 --force");
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(e2e::read_file(s.path("out/members.csv")), "member,k\n1,2\n2,3\n");
+}
+
+TEST(BadInput, OutputsTheMeshCannotGiveAreRefusedBeforeAnyMemberRuns) {
+    SKIP_WITHOUT_OBSERVATIONS();
+    const std::string head = std::string(kStripModel) + kSampling + kLognormal; // 11 lines
+    for (const BadCase& c : std::vector<BadCase>{
+             {"unknown node set", head + "[outputs.q]\nkind = \"flux\"\ngroup = \"nowhere\"\n",
+              "study.toml:12: outputs.q: "},
+             {"point outside the mesh",
+              head + "[outputs.h]\nkind = \"head\"\npoint = [50.0, 0.5]\n",
+              "study.toml:12: outputs.h: "},
+         })
+        expect_refused(c);
+}
+
+} // namespace
+} // namespace studytest
