@@ -9,7 +9,8 @@ namespace seep {
 
 // Title and control records 2 to 6 with their defaults (NRECUL, ITMAX0).
 // Counts and switches that would size or index an array wrongly are
-// rejected here, before anything is allocated.
+// rejected here, before anything is allocated, and every value is held to
+// its row of the table of ranges (value_ranges.hpp).
 void read_control_records(rec::InFile& in, Controls& c);
 
 // The (NTKR, NTPH) pairs, 14I5, when ITABLE != -1; otherwise both are 1 for
@@ -25,7 +26,7 @@ void read_time_record(rec::InFile& in, Controls& c, rec::OutChannel& con);
 // time record or the one of a stage change), after rejecting a time control
 // under which the time advance could never reach TMAX: in a run with
 // nonsteady steps (KSTAGE other than 1) DT, DTMAX and DMUL must be above 0
-// and TMAX at least DT.
+// and TMAX at least DT; then the five values are held to their ranges.
 void take_time_control(const rec::InFile& in, const rec::Fields& f, Controls& c);
 
 // Flow type, problem type, regime, header block, OMEGA, time block and
