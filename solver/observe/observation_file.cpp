@@ -4,7 +4,7 @@
 #include "common/app/failure.hpp"
 
 #include <algorithm>
-#include <set>
+#include <cctype>
 #include <sstream>
 #include <toml++/toml.h>
 
@@ -98,6 +98,8 @@ void check_name(const Reader& r, const std::string& key) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
     });
     if (!plain) r.fail(key, "a name of letters, digits, '_', '-' and '.' is expected");
+    if (key == "stage" || key == "step" || key == "time")
+        r.fail(key, "the name of one of the first columns; choose another");
 }
 
 std::vector<NamedSet> read_sets(const Reader& r) {

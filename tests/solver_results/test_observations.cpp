@@ -169,6 +169,8 @@ TEST(Observations, TheFileIsRefusedNamingLineAndKey) {
         {"[unit]\nlength = \"m\"\n", ":1: unit: unknown key"},
         {"[observations.a]\nkind = \"head\"\nnode = \n", ":3:"},
         {"[observations.\"a,b\"]\nkind = \"head\"\nnode = 1\n", "a name of letters"},
+        {"[observations.time]\nkind = \"head\"\nnode = 1\n",
+         ":1: observations.time: the name of one of the first columns"},
     };
     for (const auto& c : cases) {
         const std::string got = refusal(s, c.text);
