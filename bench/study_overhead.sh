@@ -28,7 +28,7 @@ timed() {
 }
 calc() { echo "$1" | bc -l; }
 
-cp "$src"/examples/studies/DAM.tpl "$src"/examples/studies/WORK.LST "$work"/
+cp "$src"/examples/studies/DAM.tpl "$src"/examples/earth_dam/WORK.LST "$work"/
 cp "$src"/examples/earth_dam/DAM.DAT "$work"/
 mkdir -p "$work"/alone
 cp "$work"/WORK.LST "$work"/alone/
