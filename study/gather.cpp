@@ -177,7 +177,10 @@ void print_summary(const Study& s, const StudyFolder& f, const MemberTable& t, c
     for (std::size_t i = 0; i < s.outputs.size() && !t.names.empty(); ++i) {
         out << "  rank correlation of " << s.outputs[i].name << ":";
         for (std::size_t j = 0; j < t.names.size(); ++j) {
-            std::snprintf(line, sizeof line, " %s %.3f", t.names[j].c_str(), rho[i][j]);
+            if (std::isnan(rho[i][j]))
+                std::snprintf(line, sizeof line, " %s -", t.names[j].c_str());
+            else
+                std::snprintf(line, sizeof line, " %s %.3f", t.names[j].c_str(), rho[i][j]);
             out << line;
         }
         out << "\n";

@@ -25,11 +25,11 @@ Example: a Monte Carlo study of the earth dam's conductivity.
     distribution = "lognormal"
     mean = 1.0
     cv = 0.3
-    [outputs.q_toe]
+    [outputs.q]
     kind = "flux"
-    group = "toe"          # or nodes = [...]
-    quantity = "out"
-    thresholds = [1.5]
+    nodes = [1, 2, 3]      # here: all 41 nodes of the upstream face
+    quantity = "in"
+    thresholds = [4.8]
 
   seepline_study run dam_mc.toml --jobs 2 --progress
   seepline_study submit dam_mc.toml --dir /shared/dam_mc --max-running 50 \

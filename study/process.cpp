@@ -25,19 +25,24 @@ void redirect(int fd, const std::string& path, int flags) {
     close(f);
 }
 
-[[noreturn]] void become(const Command& c, pid_t parent) {
+// A child in its own process group, killed with its parent, its output redirected.
+void settle_child(pid_t parent, const std::string& out, const std::string& err) {
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(137); // the parent died before the line above
+    redirect(0, "", O_RDONLY);
+    redirect(1, out, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!err.empty() && err == out)
+        dup2(1, 2);
+    else
+        redirect(2, err, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+[[noreturn]] void become(const Command& c, pid_t parent) {
+    settle_child(parent, c.stdout_path, c.stderr_path);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    redirect(0, "", O_RDONLY);
-    redirect(1, c.stdout_path, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!c.stderr_path.empty() && c.stderr_path == c.stdout_path)
-        dup2(1, 2);
-    else
-        redirect(2, c.stderr_path, O_WRONLY | O_CREAT | O_TRUNC);
     std::vector<char*> args;
     for (const std::string& a : c.argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -82,6 +87,30 @@ pid_t start_process(const Command& c) {
                            "cannot start " + c.argv[0] + ": " + std::strerror(errno));
     if (pid == 0) become(c, parent);
     setpgid(pid, pid); // also from this side, so a kill right away reaches the group
+    return pid;
+}
+
+pid_t start_function(const std::function<int()>& body, const std::string& log_path) {
+    const pid_t parent = getpid();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw app::Failure(app::kNoStorage,
+                           std::string("cannot start a member: ") + std::strerror(errno));
+    if (pid == 0) {
+        settle_child(parent, log_path, log_path);
+        int status = app::kInternalError;
+        try {
+            status = body();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "seepline_study: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "seepline_study: internal error\n");
+        }
+        std::fflush(nullptr);
+        _exit(status); // not exit(): the parent's buffers and objects are not this child's
+    }
+    setpgid(pid, pid);
     return pid;
 }
 

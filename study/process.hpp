@@ -3,6 +3,7 @@
 // with a time limit. Each child gets its own process group, so a time limit
 // stops it with whatever it started, and is killed when its parent dies, so
 // an interrupted study leaves nothing running.
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -28,6 +29,11 @@ void hold_child_signals();
 
 // Starts `c`; throws app::Failure when no process can be made.
 pid_t start_process(const Command& c);
+
+// Starts a child that runs `body` (this program's own code: no new program
+// is started, which saves a member that start-up) with its output going to
+// `log_path`, and ends with body's status.
+pid_t start_function(const std::function<int()>& body, const std::string& log_path);
 
 // The next child to end within `seconds`, or nothing.
 std::optional<Ended> wait_for_child(double seconds);

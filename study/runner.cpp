@@ -1,8 +1,8 @@
 #include "study/runner.hpp"
 
+#include "study/member.hpp"
 #include "study/member_status.hpp"
 #include "study/process.hpp"
-#include "study/programs.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -73,16 +73,20 @@ void run_members(const Study& s, const StudyFolder& f, const MemberTable& t,
     hold_child_signals();
     std::map<pid_t, std::string> running;
     std::size_t next = 0;
-    const std::string self = own_program();
     while (next < left.size() || !running.empty()) {
         while (next < left.size() && running.size() < static_cast<std::size_t>(settings.jobs)) {
             const std::string dir = f.member(left[next], count);
             std::filesystem::create_directories(dir);
-            Command c{
-                {self, "member", s.path, "--dir", f.dir, "--index", std::to_string(left[next])},
-                dir + "/member.log",
-                dir + "/member.log"};
-            running[start_process(c)] = dir;
+            const long long index = left[next];
+            const pid_t pid = start_function(
+                [&] {
+                    const MemberStatus st = run_member(s, f, t, index);
+                    if (st.status != 0 && !st.message.empty())
+                        std::fprintf(stderr, "member %lld: %s\n", index, st.message.c_str());
+                    return st.status > 255 ? 255 : st.status;
+                },
+                dir + "/member.log");
+            running[pid] = dir;
             ++next;
         }
         if (progress) show_progress(tally, running.size());

@@ -1,9 +1,10 @@
 #pragma once
 // Running a study's unfinished members on this machine, `jobs` at once. Each
-// member is its own process (`seepline_study member ... --index I`, exactly
-// what a Slurm task runs), so one member's failure or crash never stops the
-// others; a member process that ends without its status file is recorded
-// with its exit status and the last line of its log.
+// member is its own process (a copy of this one running the code of
+// `seepline_study member`, which is what a Slurm task runs), so one member's
+// failure or crash never stops the others; a member process that ends
+// without its status file is recorded with its exit status and the last
+// line of its log.
 #include "study/sampling.hpp"
 #include "study/study.hpp"
 #include "study/study_folder.hpp"

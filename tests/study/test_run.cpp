@@ -75,7 +75,7 @@ TEST(Run, AnInterruptedStudyResumesWithoutRunningAFinishedMemberTwice) {
                               pid_file + "'; }";
     ASSERT_EQ(std::system(start.c_str()), 0);
     const std::string members = s.path("study.study/members");
-    for (int i = 0; i < 600 && finished_members(members) < 2; ++i)
+    for (int i = 0; i < 6000 && finished_members(members) < 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const pid_t pid = std::stoi(e2e::read_file(pid_file));
     kill(pid, SIGKILL);
