@@ -129,6 +129,16 @@ const std::vector<Choice>& choices() {
         {"relax_l1Jacobi_18", [](seep::AmgOptions& o) { o.relax_down = 18, o.relax_up = 18; }},
         {"strong_0.5", [](seep::AmgOptions& o) { o.strong = 0.5; }},
         {"strong_0.1", [](seep::AmgOptions& o) { o.strong = 0.1; }},
+        {"strong_0.1_trunc0.2",
+         [](seep::AmgOptions& o) {
+             o.strong = 0.1;
+             o.truncation = 0.2;
+         }},
+        {"strong_0.1_symGS_6",
+         [](seep::AmgOptions& o) {
+             o.strong = 0.1;
+             o.relax_down = 6, o.relax_up = 6;
+         }},
     };
     return c;
 }
@@ -155,7 +165,7 @@ void BM_AmgChoice(benchmark::State& state) {
     state.SetLabel(c.name);
 }
 BENCHMARK(BM_AmgChoice)
-    ->DenseRange(0, 12)
+    ->DenseRange(0, 14)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(2);

@@ -54,10 +54,13 @@ void use_threads(int count) {
     const int n = count >= 1 ? count : 1;
     chosen() = n;
     omp_set_num_threads(n);
-    // The factorization's parallel loops (copying and clearing the factor)
-    // are short: on one thread they need no team at all.
-    omp_set_max_active_levels(n > 1 ? 1 : 0);
     omp_set_dynamic(0);
+    // The factorization's own OpenMP loops (copying and clearing each
+    // supernode) are short and many: with a team of two their barriers took
+    // 23.6 s of CPU where one thread took 6.8 s (241,401 nodes, ten steps),
+    // so they stay on the calling thread, and the threads go to the BLAS
+    // kernels, where the arithmetic is.
+    omp_set_max_active_levels(0);
     if (SetThreads f = blas_set_threads()) f(n);
 }
 

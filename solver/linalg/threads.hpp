@@ -1,7 +1,8 @@
 #pragma once
 // The threads the numerical libraries may use, set in one place: OpenBLAS
-// (under the sparse Cholesky factorization), OpenMP (the factorization's
-// own parallel loops, and hypre's where it is built with OpenMP). A pool
+// (under the sparse Cholesky factorization) and OpenMP (hypre's loops where
+// it is built with OpenMP; the factorization's own short loops stay on one
+// thread, see threads.cpp). A pool
 // left waiting on a shared machine spins in sched_yield; so the BLAS pool is
 // stopped whenever the library work that used it ends, and started again by
 // the next call that wants it.
