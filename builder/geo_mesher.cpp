@@ -59,6 +59,10 @@ std::string child_report; // where the child leaves its words
         if (std::string e = logged_error(); !e.empty()) leave(kGmshError, e);
         gmsh::model::mesh::generate(2);
         if (std::string e = logged_error(); !e.empty()) leave(kGmshError, e);
+        // Format 4 keeps every surface entity, so that the builder sees a
+        // surface left out of the physical surfaces; binary for speed.
+        gmsh::option::setNumber("Mesh.MshFileVersion", 4.1);
+        gmsh::option::setNumber("Mesh.Binary", 1);
         gmsh::write(msh);
         if (std::string e = logged_error(); !e.empty()) leave(kGmshError, e);
     } catch (const std::bad_alloc&) {
