@@ -1,6 +1,8 @@
 #include "builder/build_model.hpp"
 
 #include "builder/boundaries.hpp"
+#include "builder/deck_check.hpp"
+#include "builder/group_check.hpp"
 #include "builder/input_writer.hpp"
 #include "builder/model_reader.hpp"
 #include "builder/observation_writer.hpp"
@@ -9,6 +11,7 @@
 #include "common/app/file_guard.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -83,17 +86,83 @@ BuiltModel tabulate_soils(const Model& model, const Mesh& mesh, const BoundaryDa
     return built;
 }
 
+void write_file(const std::string& text, const std::string& path, const std::string& output) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (out) return;
+    std::error_code ec;
+    if (path != output) std::filesystem::remove(path, ec);
+    throw app::Failure(app::kBadInput, output + ": cannot write the file");
+}
+
+// The solver's check of `text` from a copy in a private folder, for an
+// output that is not a regular file.
+void check_copy(const std::string& text, const std::string& output, const Model& model) {
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "seepline_build_XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+        throw app::Failure(app::kBadInput, "cannot create a private folder for the check");
+    try {
+        write_file(text, folder + "/IN.DAT", output);
+        check_deck(folder + "/IN.DAT", output, model);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        throw;
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+// Written beside the target, checked by the solver and renamed, so that a
+// failed write or a refused file leaves an earlier file of that name as it
+// was. A device, a pipe or a link is written through once the text passed
+// the check, as a rename would replace it.
+void write_checked(const std::string& text, const std::string& output, const Model& model) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(output, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        check_copy(text, output, model);
+        write_file(text, output, output);
+        return;
+    }
+    const std::string partial = output + ".part";
+    write_file(text, partial, output);
+    try {
+        check_deck(partial, output, model);
+        fs::rename(partial, output);
+    } catch (const fs::filesystem_error&) {
+        fs::remove(partial, ec);
+        throw app::Failure(app::kBadInput, output + ": cannot write the file");
+    } catch (...) {
+        fs::remove(partial, ec);
+        throw;
+    }
+}
+
+void print_warnings(Model& model, std::ostream& warnings) {
+    for (const std::string& w : model.warnings)
+        warnings << "seepline_build: warning: " << w << "\n";
+    warnings.flush();
+    model.warnings.clear();
+}
+
 } // namespace
 
-BuildSummary run(const BuildRequest& request, std::ostream& log) {
+BuildSummary run(const BuildRequest& request, std::ostream& log, std::ostream& warnings) {
     app::refuse_clashes({{"input data file", request.output_path}},
                         {{"model file", request.model_path}});
     Model model = read_model(request.model_path);
+    print_warnings(model, warnings);
     const std::string mesh_file = mesh_path(model);
     app::refuse_clashes({{"input data file", request.output_path}}, {{"mesh file", mesh_file}});
 
     Mesh mesh = read_mesh(mesh_file);
     match_materials(model, mesh);
+    note_unused_groups(mesh, model);
+    print_warnings(model, warnings);
     BuildSummary summary;
     summary.nodes = mesh.nodes();
     summary.elements = static_cast<int>(mesh.elements.size());
@@ -117,18 +186,7 @@ BuildSummary run(const BuildRequest& request, std::ostream& log) {
     // Checked and written first: a fault in the observations leaves no input data file.
     write_observation_file(model, mesh, request.output_path, log);
 
-    // Written beside the target and renamed, so that a failed write leaves an
-    // earlier file of that name as it was.
-    const std::string partial = request.output_path + ".part";
-    std::ofstream out(partial, std::ios::binary);
-    out << text;
-    out.close();
-    std::error_code renamed;
-    if (out) std::filesystem::rename(partial, request.output_path, renamed);
-    if (!out || renamed) {
-        std::filesystem::remove(partial, renamed);
-        throw app::Failure(app::kBadInput, request.output_path + ": cannot write the file");
-    }
+    write_checked(text, request.output_path, model);
     log << "wrote " << request.output_path << "\n";
     return summary;
 }

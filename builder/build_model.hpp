@@ -1,7 +1,7 @@
 #pragma once
 // The builder's steps, in order: read the model, read the mesh, renumber the
 // nodes, tabulate the soils, place the boundary conditions, write the input.
-#include <iosfwd>
+#include <iostream>
 #include <string>
 
 namespace build {
@@ -18,8 +18,11 @@ struct BuildSummary {
     int turned = 0;      // elements turned counterclockwise
 };
 
-// Builds the input data file; progress and figures go to `log`. Failures
-// throw app::Failure (status 2 for every mistake in the model or the mesh).
-BuildSummary run(const BuildRequest& request, std::ostream& log);
+// Builds the input data file; progress and figures go to `log`, warnings
+// (values that look like slips, groups left no-flow) to `warnings` as they
+// are found. Failures throw app::Failure (status 2 for every mistake in the
+// model or the mesh, 1 when meshing runs out of memory).
+BuildSummary run(const BuildRequest& request, std::ostream& log,
+                 std::ostream& warnings = std::cerr);
 
 } // namespace build

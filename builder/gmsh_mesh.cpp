@@ -1,10 +1,13 @@
 #include "builder/mesh.hpp"
 
+#include "builder/geo_mesher.hpp"
 #include "common/app/failure.hpp"
 
 #include <algorithm>
 #include <filesystem>
 #include <gmsh.h>
+#include <memory>
+#include <new>
 #include <unordered_map>
 
 namespace build {
@@ -17,28 +20,37 @@ constexpr int kTriangle = 2, kQuadrangle = 3; // gmsh's first-order element type
     throw app::Failure(app::kBadInput, path + ": " + what);
 }
 
-// The first error gmsh logged since the last call, if any.
-std::string logged_error() {
-    std::vector<std::string> log;
-    gmsh::logger::get(log);
-    gmsh::logger::stop();
-    gmsh::logger::start();
-    for (const std::string& line : log)
-        if (line.rfind("Error", 0) == 0) return line;
-    return {};
-}
-
 // Runs one gmsh call; an exception or a logged error ends the build.
 template <class Call> void checked(const std::string& path, Call call) {
     try {
         call();
     } catch (const app::Failure&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw app::Failure(app::kNoStorage, path + ": out of memory reading the mesh");
     } catch (...) {
         const std::string e = logged_error();
         fail(path, e.empty() ? "gmsh could not read the file" : e);
     }
     if (const std::string e = logged_error(); !e.empty()) fail(path, e);
+}
+
+// A surface outside every physical surface would be left out of the model,
+// a hole in it that nothing else reveals.
+void refuse_unnamed_surfaces(const std::string& path) {
+    gmsh::vectorpair surfaces;
+    gmsh::model::getEntities(surfaces, 2);
+    std::string unnamed;
+    for (const auto& [dim, tag] : surfaces) {
+        std::vector<int> groups;
+        gmsh::model::getPhysicalGroupsForEntity(dim, tag, groups);
+        if (groups.empty()) unnamed += (unnamed.empty() ? "" : ", ") + std::to_string(tag);
+    }
+    if (!unnamed.empty())
+        fail(path, "surface " + unnamed +
+                       " belongs to no physical surface and would be left out of the model: "
+                       "add it to one, e.g. Physical Surface(\"NAME\") = {" +
+                       unnamed + "};");
 }
 
 std::string group_name(int dim, int tag) {
@@ -176,25 +188,18 @@ void in_tag_order(Mesh& mesh, NodeTable& nodes) {
 
 } // namespace
 
-void start_gmsh() {
-    static bool started = false;
-    if (started) return;
-    gmsh::initialize(0, nullptr, false);
-    gmsh::option::setNumber("General.Terminal", 0);
-    gmsh::option::setNumber("General.Verbosity", 1);
-    gmsh::logger::start();
-    started = true;
-}
-
 Mesh read_mesh(const std::string& path) {
     namespace fs = std::filesystem;
     if (!fs::is_regular_file(path)) fail(path, "no such mesh file");
     const std::string ext = fs::path(path).extension().string();
     if (ext != ".msh" && ext != ".geo") fail(path, "a mesh is a .msh or a .geo file");
+    // A .geo is meshed apart; its mesh is then read like any .msh file.
+    std::unique_ptr<GeoMesh> meshed;
+    if (ext == ".geo") meshed = std::make_unique<GeoMesh>(path);
     start_gmsh();
     checked(path, [] { gmsh::clear(); });
-    checked(path, [&] { gmsh::open(path); });
-    if (ext == ".geo") checked(path, [] { gmsh::model::mesh::generate(2); });
+    checked(path, [&] { gmsh::open(meshed ? meshed->msh() : path); });
+    checked(path, [&] { refuse_unnamed_surfaces(path); });
     Mesh mesh;
     NodeTable nodes;
     checked(path, [&] { read_surfaces(path, mesh, nodes); });

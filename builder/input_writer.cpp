@@ -68,7 +68,7 @@ std::string control_records(const BuiltModel& b) {
     const std::size_t NTINF = bd.surface ? bd.surface->rate_table.size() : 0;
     out += I(NINF, 5) + I(NTINF, 5) + I(static_cast<long long>(bd.flux_tables.size()), 5) +
            I(widest(bd.flux_tables, true), 5) + I(widest(bd.flux_tables, false), 5) + I(0, 5) +
-           '\n';
+           I(m.storage_form, 5) + '\n';
     const int NT = static_cast<int>(m.print_times.size());
     for (int v : {m.NRECUL, NT, m.ITMAX0, m.KSTAGE, NSF, 0, m.VELC, m.IMESH, m.INCOR, 0, 0, 0,
                   m.NSOLV, m.ICON})

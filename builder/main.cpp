@@ -45,7 +45,8 @@ Example: a dam section meshed by gmsh, one soil, heads on two faces.
 
 The keys are described in the README; the file written is described in
 docs/input-format.md. Exit status: 0 written, 2 a mistake in the model, the
-mesh or the command line (nothing written), 5 an internal error.)";
+mesh or the command line, an error of gmsh or a file the solver's input check
+refuses (nothing written), 1 gmsh out of memory, 5 an internal error.)";
 
 } // namespace
 

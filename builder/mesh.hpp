@@ -33,7 +33,4 @@ struct Mesh {
 // .geo file, through gmsh's own library. Failures end the build (status 2).
 Mesh read_mesh(const std::string& path);
 
-// gmsh's library is started once per process, silent on the terminal.
-void start_gmsh();
-
 } // namespace build

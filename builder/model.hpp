@@ -78,6 +78,13 @@ struct InitialState {
     std::optional<double> min_pressure_head; // suction cap for WaterTable
 };
 
+// The units the model's numbers are given in, as their size in metres and
+// seconds; a time of 0 when the file declares none.
+struct Units {
+    std::string length = "m", time;
+    double metres = 1, seconds = 0;
+};
+
 struct Model {
     std::string path;      // the model file itself
     std::string model_dir; // its folder, where a relative mesh path starts
@@ -86,6 +93,8 @@ struct Model {
     int IFLOW = 2, ICONF = 1, KSTAGE = 1;
     int ITMAX = 0, ITMAX0 = 0, ITHETA = 0, NRECUL = 0, VELC = 0, INCOR = 1, NSOLV = 0, ICON = 0;
     int IMESH = 0, PCGFAC = 0;
+    int storage_form = 1; // 0 capacity C dh/dt, 1 mass-conservative
+    Units units;
     double OMEGA = 0, PCGTOL = 0;
     TimeControl time;
     std::vector<double> print_times;
@@ -96,6 +105,7 @@ struct Model {
     std::vector<Boundary> boundaries;
     std::optional<StageChange> transient; // KSTAGE = 0: the switch to the transient stage
     std::vector<StageChange> stages;      // further transient stages
+    std::vector<std::string> warnings;    // found while reading, for the builder to print
 };
 
 } // namespace build

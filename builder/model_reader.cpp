@@ -1,5 +1,6 @@
 #include "builder/model_reader.hpp"
 
+#include "builder/soil_units.hpp"
 #include "common/app/failure.hpp"
 
 #include <algorithm>
@@ -23,6 +24,9 @@ void read_control(Section& top, Model& m) {
                            {"transient-then-steady", -2}},
                           1);
     m.VELC = top.choice("velocities", {{"none", 0}, {"darcy", 1}, {"pore", 2}}, 0);
+    // Built models take the form that conserves mass, whose balance closes
+    // on the coarse first steps of a transient; the capacity form on request.
+    m.storage_form = top.choice("storage", {{"capacity", 0}, {"conservative", 1}}, 1);
     m.OMEGA = top.number("omega", 0);
     m.print_times = top.numbers("print_times");
     for (std::size_t i = 1; i < m.print_times.size(); ++i)
@@ -101,6 +105,8 @@ Model read_model(const std::string& path) {
     m.model_dir = std::filesystem::path(path).parent_path().string();
     Section top(path, root, "", 1);
     read_control(top, m);
+    Section units = top.section("units");
+    read_units(units, m.units);
     Section time = top.section("time");
     read_time(time, m);
     Section solver = top.section("solver");

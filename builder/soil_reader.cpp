@@ -1,5 +1,8 @@
 // The [soils.NAME] and [materials.NAME] tables of the model file.
 #include "builder/model_reader.hpp"
+#include "builder/soil_units.hpp"
+
+#include <cstdio>
 
 namespace build {
 
@@ -14,11 +17,42 @@ double positive(Section& s, const std::string& key) {
     return v;
 }
 
+std::string shown(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// A moisture content is a fraction of the volume; one between 1 and 100 is
+// most likely a percentage.
+void fraction(Section& s, const std::string& key, double v) {
+    if (v >= 0 && v <= 1) return;
+    std::string why = shown(v) + " lies outside 0..1 (a moisture content is a volume fraction)";
+    if (v > 1 && v <= 100) why += "; a percentage? " + shown(v) + " % is " + shown(v / 100);
+    s.fail(key, why);
+}
+
 void read_moisture(Section& s, Soil& soil) {
     soil.theta_s = positive(s, "theta_s");
+    fraction(s, "theta_s", soil.theta_s);
     soil.theta_r = s.number("theta_r", 0);
-    if (soil.theta_r < 0 || soil.theta_r >= soil.theta_s)
-        s.fail("theta_r", "must lie in [0, theta_s)");
+    fraction(s, "theta_r", soil.theta_r);
+    if (soil.theta_r >= soil.theta_s)
+        s.fail("theta_r", shown(soil.theta_r) + " must lie below theta_s = " + shown(soil.theta_s));
+}
+
+// Rows of a table soil: moisture contents within 0..theta_s, suctions of 0
+// or more, relative conductivities within 0..1.
+void check_table_rows(Section& s, const Soil& soil) {
+    for (const auto& [theta, suction] : soil.retention) {
+        fraction(s, "retention", theta);
+        if (suction < 0) s.fail("retention", "the suction " + shown(suction) + " is negative");
+    }
+    for (const auto& [theta, kr] : soil.conductivity) {
+        fraction(s, "conductivity", theta);
+        if (!(kr >= 0 && kr <= 1))
+            s.fail("conductivity", "the relative conductivity " + shown(kr) + " lies outside 0..1");
+    }
 }
 
 void read_curve(Section& s, Soil& soil) {
@@ -52,6 +86,7 @@ void read_curve(Section& s, Soil& soil) {
         for (std::size_t i = 1; i < soil.conductivity.size(); ++i)
             if (soil.conductivity[i].first <= soil.conductivity[i - 1].first)
                 s.fail("conductivity", "theta must increase row by row");
+        check_table_rows(s, soil);
         break;
     }
     if (soil.model != SoilModel::Saturated && soil.model != SoilModel::Table) {
@@ -81,9 +116,11 @@ void read_soils(Section& soils, Model& model) {
             soil.kz = positive(s, "kz");
         }
         soil.specific_storage = s.number("specific_storage", 0);
+        if (soil.specific_storage < 0) s.fail("specific_storage", "must not be negative");
         read_moisture(s, soil);
         read_curve(s, soil);
         s.finish();
+        note_unusual_soil(s, soil, model);
         model.soils[name] = soil;
     }
 }

@@ -1,5 +1,6 @@
 #include "tests/builder/builder_support.hpp"
 
+#include "builder/geo_mesher.hpp"
 #include "builder/mesh.hpp"
 
 #include <cstdlib>

@@ -279,13 +279,18 @@ TEST(ResultsFile, DamagedLengthsCountsCornersAndMaterialsAreRejectedBeforeUse) {
          n + ": record H2 (NUMNP) holds NUMNP = 107374182, more than the 107374181 nodes a "
              "record of the file can hold"},
         {patch(h2 + 4, 107374181),
-         n + ": record H3 (node coordinates) holds 64 bytes, expected 1717986896 for NUMNP = "
-             "107374181"},
-        // NUMNP lowered by one: the last node is still a corner.
+         n + ": record H3 (node coordinates) holds 64 bytes (4 nodes), expected 1717986896 for "
+             "NUMNP = 107374181: the header's count and the record disagree"},
+        // A count edited in the header disagrees with the record it sizes.
         {patch(h2 + 4, numnp - 1),
-         h5_says + "names node 4 as corner 3 of element 2, outside 1..NUMNP = 3"},
+         n + ": record H3 (node coordinates) holds 64 bytes (4 nodes), expected 48 for NUMNP = "
+             "3: the header's count and the record disagree"},
         {patch(h4 + 4, 5),
-         n + ": record H5 (element records) holds 72 bytes, expected 180 for NUMEL = 5"},
+         n + ": record H5 (element records) holds 72 bytes (2 elements), expected 180 for NUMEL = "
+             "5: the header's count and the record disagree"},
+        {patch(h4 + 4, 1),
+         n + ": record H5 (element records) holds 72 bytes (2 elements), expected 36 for NUMEL = "
+             "1: the header's count and the record disagree"},
         {patch(h4 + 4, 59652324),
          n + ": record H4 (NUMEL) holds NUMEL = 59652324, more than the 59652323 elements a "
              "record of the file can hold"},
@@ -302,12 +307,15 @@ TEST(ResultsFile, DamagedLengthsCountsCornersAndMaterialsAreRejectedBeforeUse) {
          h5_says + "gives element 2 the material number 100, above the 99 materials of a model"},
         {patch(kx(2, 4), 99), ""},
         {patch(kx(2, 4), 0x80000000), ""}, // an inactive element, whatever its number
-        {patch(s2, 0x7FFFFFF0), n + ": file ends inside record S2 (nodal values) of step 1"},
+        {patch(s2, 0x7FFFFFF0),
+         n + ": record S2 (nodal values) of step 1 holds 2147483632 bytes, expected 80 for "
+             "NUMNP = 4: the header's count and the record disagree"},
         {patch(s2, 76),
-         n + ": record S2 (nodal values) of step 1 holds 76 bytes, expected 80 for NUMNP = 4"},
+         n + ": record S2 (nodal values) of step 1 holds 76 bytes, expected 80 for NUMNP = 4: "
+             "the header's count and the record disagree"},
         {patch(h3, 0x80000000),
          n + ": record H3 (node coordinates) has the invalid length -2147483648"},
-        {patch(0, 0x7FFFFFF0), n + ": file ends inside record H1 (title)"},
+        {patch(0, 0x7FFFFFF0), n + ": record H1 (title) holds 2147483632 bytes, expected 80"},
         {patch(s1, 4), n + ": record S1 (step number and time) of step 1 holds 4 bytes, "
                            "expected 12"},
         {patch(h3 + 4 + 16 * numnp, 24),
@@ -322,49 +330,48 @@ TEST(ResultsFile, DamagedLengthsCountsCornersAndMaterialsAreRejectedBeforeUse) {
 
 // A reader takes its items from the front of a record: bytes beyond them, in
 // any record, are passed over with the record.
-TEST(ResultsFile, ItemsAreTakenFromTheFrontOfLongerRecords) {
+TEST(ResultsFile, RecordsLongerThanTheirCountsAreRefused) {
     const int numnp = 3, numel = 2;
-    const auto h = sample_header(numnp, numel);
     const std::vector<results::Step> steps = {sample_step(1, numnp, numel),
                                               sample_step(2, numnp, numel)};
     const fs::path full = scratch("exact.bin");
-    write_file(full, h, steps);
+    write_file(full, sample_header(numnp, numel), steps);
     const auto good = slurp(full);
-    // Every record of the file gets `extra` more payload bytes.
-    std::vector<unsigned char> wide;
-    const int extra = 5;
-    for (std::size_t at = 0; at < good.size();) {
-        std::uint32_t len = 0;
-        for (int k = 0; k < 4; ++k) len |= std::uint32_t{good[at + k]} << 8 * k;
-        const std::uint32_t wider = len + extra;
-        auto put_len = [&] {
-            for (int k = 0; k < 4; ++k) wide.push_back(static_cast<unsigned char>(wider >> 8 * k));
-        };
-        put_len();
-        wide.insert(wide.end(), good.begin() + at + 4, good.begin() + at + 4 + len);
-        wide.insert(wide.end(), extra, 0xEE);
-        put_len();
-        at += len + 8;
+    const char* const names[] = {"H1 (title)",
+                                 "H2 (NUMNP)",
+                                 "H3 (node coordinates)",
+                                 "H4 (NUMEL)",
+                                 "H5 (element records)",
+                                 "S1 (step number and time) of step 1",
+                                 "S2 (nodal values) of step 1",
+                                 "S3 (element velocities) of step 1",
+                                 "S1 (step number and time) of step 2",
+                                 "S2 (nodal values) of step 2",
+                                 "S3 (element velocities) of step 2"};
+    // Record `widened` of the file gets 5 more payload bytes, both frames agreeing.
+    for (std::size_t widened = 0; widened < std::size(names); ++widened) {
+        std::vector<unsigned char> wide;
+        std::size_t record = 0;
+        for (std::size_t at = 0; at < good.size(); ++record) {
+            std::uint32_t len = 0;
+            for (int k = 0; k < 4; ++k) len |= std::uint32_t{good[at + k]} << 8 * k;
+            const std::uint32_t extra = record == widened ? 5 : 0;
+            auto put_len = [&] {
+                for (int k = 0; k < 4; ++k)
+                    wide.push_back(static_cast<unsigned char>((len + extra) >> 8 * k));
+            };
+            put_len();
+            wide.insert(wide.end(), good.begin() + at + 4, good.begin() + at + 4 + len);
+            wide.insert(wide.end(), extra, 0xEE);
+            put_len();
+            at += len + 8;
+        }
+        const fs::path p = scratch("wide.bin");
+        spit(p, wide);
+        const std::string said = read_error(p);
+        EXPECT_NE(said.find(std::string("record ") + names[widened] + " holds "), std::string::npos)
+            << said;
     }
-    const fs::path p = scratch("wide.bin");
-    spit(p, wide);
-    results::Reader r = results::open(p.string());
-    const results::Header g = results::read_header(r);
-    EXPECT_EQ(g.NUMNP, numnp);
-    EXPECT_EQ(g.NUMEL, numel);
-    expect_same_reals(g.X, h.X);
-    expect_same_reals(g.Y, h.Y);
-    for (int l = 1; l <= numel; ++l) EXPECT_EQ(g.KX[l], h.KX[l]);
-    results::Step s;
-    for (const auto& want : steps) {
-        ASSERT_TRUE(results::read_step(r, s));
-        EXPECT_EQ(s.ISTEP, want.ISTEP);
-        EXPECT_EQ(s.KODE, want.KODE);
-        expect_same_reals(s.P, want.P);
-        expect_same_reals(s.Q, want.Q);
-        expect_same_reals(s.VY, want.VY);
-    }
-    EXPECT_FALSE(results::read_step(r, s));
 }
 
 TEST(ResultsFile, MissingFileAndHeaderWithoutTriples) {
