@@ -47,7 +47,8 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	for b in build-bench/bench_*; do [ -x $$b ] && $$b; done
 
-# Each fuzz target runs FUZZ_SECONDS on the seed corpus of fuzz/corpus/<target>
+# Each fuzz target runs FUZZ_SECONDS on the seed corpus of fuzz/corpus/<target>,
+# JOBS targets at a time (fuzz/run_target.sh)
 # (new inputs go to build-fuzz/corpus, not into the tree). A finding stops the
 # run and is left in build-fuzz/findings/<target>/; once fixed, it belongs in
 # fuzz/regressions/<target>/, which `make test` replays.
@@ -58,18 +59,8 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DSEEPLINE_FUZZ=ON -DSEEPLINE_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) -t $(addprefix fuzz_,$(FUZZ_TARGETS))
-	@for t in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/findings/$$t; \
-	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 \
-	  $(FUZZ_BUILD)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 -close_fd_mask=3 \
-	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/findings/$$t/ \
-	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t > $(FUZZ_BUILD)/findings/$$t.log 2>&1 \
-	    || { tail -n 80 $(FUZZ_BUILD)/findings/$$t.log; exit 1; }; \
-	  grep -E '^stat::number_of_executed_units|^Done' $(FUZZ_BUILD)/findings/$$t.log; \
-	done
+	@echo "fuzzing $(FUZZ_TARGETS) for $(FUZZ_SECONDS) s each, $(JOBS) at a time"
+	@printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -I{} fuzz/run_target.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) {}
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
