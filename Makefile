@@ -52,11 +52,12 @@ bench: deps
 # (new inputs go to build-fuzz/corpus, not into the tree). A finding stops the
 # run and is left in build-fuzz/findings/<target>/; once fixed, it belongs in
 # fuzz/regressions/<target>/, which `make test` replays.
+# -O1 without debug information: fast enough to fuzz, and quick to build in CI.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS := input_deck work_list results_file selection builder_model
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DCMAKE_CXX_COMPILER=clang++ \
 	  -DSEEPLINE_FUZZ=ON -DSEEPLINE_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) -t $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@echo "fuzzing $(FUZZ_TARGETS) for $(FUZZ_SECONDS) s each, $(JOBS) at a time"
