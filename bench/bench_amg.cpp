@@ -6,6 +6,7 @@
 //    each against the chosen defaults (amg_solver.hpp), with its iterations;
 //  - BM_PicardPass: one Picard pass as the analysis makes it, assembly and
 //    solve, with a fresh hierarchy and with the one kept from the pass before.
+#include "bench/grid_mesh.hpp"
 #include "solver/input/controls.hpp"
 #include "solver/input/materials.hpp"
 #include "solver/input/mesh.hpp"
@@ -36,24 +37,8 @@ struct Section {
 Section& section() {
     static Section m = [] {
         Section m;
-        m.mesh.NUMNP = kAcross * kAlong;
-        m.mesh.X.assign(m.mesh.NUMNP + 1, 0.0);
-        m.mesh.Y.assign(m.mesh.NUMNP + 1, 0.0);
-        for (int i = 0; i < kAlong; ++i)
-            for (int j = 0; j < kAcross; ++j) {
-                m.mesh.X[i * kAcross + j + 1] = 0.05 * i;
-                m.mesh.Y[i * kAcross + j + 1] = 0.05 * j;
-            }
-        m.mesh.KX.assign(1, {0, 0, 0, 0, 0});
-        for (int i = 0; i + 1 < kAlong; ++i)
-            for (int j = 0; j + 1 < kAcross; ++j) {
-                const int n = i * kAcross + j + 1;
-                m.mesh.KX.push_back({n, n + kAcross, n + kAcross + 1, n + 1, 1 + (j / 50) % 2});
-            }
-        m.mesh.NUMEL = static_cast<int>(m.mesh.KX.size()) - 1;
-        m.mesh.SINA.assign(m.mesh.NUMEL + 1, 0.0);
-        m.mesh.COSA.assign(m.mesh.NUMEL + 1, 1.0);
-        m.mesh.MBAND = kAcross + 2;
+        bench::grid_mesh(m.mesh, kAcross, kAlong, 0.05, 0.05,
+                         [](int, int j) { return 1 + (j / 50) % 2; });
         m.mat.KX = {0.0, 1e-4, 1e-7};
         m.mat.KZ = {0.0, 5e-5, 1e-7};
         m.mat.POROSITY = {0.0, 0.35, 0.3};

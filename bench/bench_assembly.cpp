@@ -2,6 +2,7 @@
 // (nodes numbered across the strip, MBAND = 202), next to one band solve of
 // the same system for scale: a direct run spends one assembly, one solve and
 // one discharge pass per iteration.
+#include "bench/grid_mesh.hpp"
 #include "solver/input/controls.hpp"
 #include "solver/input/materials.hpp"
 #include "solver/input/mesh.hpp"
@@ -30,24 +31,8 @@ struct Strip {
 const Strip& strip() {
     static const Strip s = [] {
         Strip m;
-        m.mesh.NUMNP = kAcross * kAlong;
-        m.mesh.X.assign(m.mesh.NUMNP + 1, 0.0);
-        m.mesh.Y.assign(m.mesh.NUMNP + 1, 0.0);
-        for (int i = 0; i < kAlong; ++i)
-            for (int j = 0; j < kAcross; ++j) {
-                m.mesh.X[i * kAcross + j + 1] = 0.5 * i;
-                m.mesh.Y[i * kAcross + j + 1] = 0.25 * j;
-            }
-        m.mesh.KX.assign(1, {0, 0, 0, 0, 0});
-        for (int i = 0; i + 1 < kAlong; ++i)
-            for (int j = 0; j + 1 < kAcross; ++j) {
-                const int n = i * kAcross + j + 1;
-                m.mesh.KX.push_back({n, n + kAcross, n + kAcross + 1, n + 1, 1 + (i / 100) % 2});
-            }
-        m.mesh.NUMEL = static_cast<int>(m.mesh.KX.size()) - 1;
-        m.mesh.SINA.assign(m.mesh.NUMEL + 1, 0.0);
-        m.mesh.COSA.assign(m.mesh.NUMEL + 1, 1.0);
-        m.mesh.MBAND = kAcross + 2;
+        bench::grid_mesh(m.mesh, kAcross, kAlong, 0.5, 0.25,
+                         [](int i, int) { return 1 + (i / 100) % 2; });
         m.mat.KX = {0.0, 1e-4, 3e-5};
         m.mat.KZ = {0.0, 5e-5, 3e-5};
         m.mat.POROSITY = {0.0, 0.35, 0.3};
