@@ -1,8 +1,6 @@
 #include "builder/toml_section.hpp"
 
-#include "common/app/failure.hpp"
-
-#include <sstream>
+#include "common/app/key_failure.hpp"
 
 namespace build {
 
@@ -18,13 +16,7 @@ int line_of(const toml::node& n, int fallback) {
 } // namespace
 
 void fail_at(const std::string& file, const Origin& where, const std::string& what) {
-    std::ostringstream message;
-    message << file;
-    if (where.line > 0) message << ':' << where.line;
-    message << ": ";
-    if (!where.key.empty()) message << where.key << ": ";
-    message << what;
-    throw app::Failure(app::kBadInput, message.str());
+    app::fail_at_key(file, where.line, where.key, what);
 }
 
 Section::Section(const std::string& file, const toml::table& table, std::string path, int line)

@@ -1,11 +1,10 @@
 #include "solver/observe/observation_file.hpp"
 #include "solver/observe/observation_tables.hpp"
 
-#include "common/app/failure.hpp"
+#include "common/app/key_failure.hpp"
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 #include <toml++/toml.h>
 
 namespace obs {
@@ -223,13 +222,7 @@ const char* kind_name(Kind kind) {
 }
 
 void fail_at(const std::string& file, const Place& where, const std::string& what) {
-    std::ostringstream message;
-    message << file;
-    if (where.line > 0) message << ':' << where.line;
-    message << ": ";
-    if (!where.key.empty()) message << where.key << ": ";
-    message << what;
-    throw app::Failure(app::kBadInput, message.str());
+    app::fail_at_key(file, where.line, where.key, what);
 }
 
 const NamedSet* find_set(const std::vector<NamedSet>& sets, const std::string& name) {
