@@ -44,7 +44,12 @@ def run(solver, folder, data, listing):
             break
         now = time.monotonic()
         buf += chunk
+        # A progress line starts with a carriage return and ends with three
+        # blanks: it is taken when it is whole, not when the next one starts.
         *parts, buf = buf.split(b"\r")
+        if buf.endswith(b"   "):
+            parts.append(buf)
+            buf = b""
         for p in parts:
             m = LINE.search(p)
             if m:
@@ -59,7 +64,7 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
     for name in sorted(os.listdir(root)):
         src = os.path.join(root, name)
-        if not os.path.isdir(src):
+        if not os.path.isfile(os.path.join(src, "answers.txt")):
             continue
         answers = open(os.path.join(src, "answers.txt")).read().split()
         with tempfile.TemporaryDirectory() as tmp:
@@ -69,11 +74,12 @@ def main():
         if not lines:
             print(f"{name}: no progress line")
             continue
-        tenth = max(1, len(lines) // 10)
-        ratios = [est / true for true, _, est in lines[tenth:] if est is not None and true > 0.05]
+        tenth = max(step for _, step, _ in lines) / 10
+        ratios = [est / true for true, step, est in lines[1:]
+                  if step >= tenth and est is not None and true > 0.05]
         first = lines[0]
         worst = max(ratios + [1 / r for r in ratios if r > 0], default=float("nan"))
-        print(f"{name}: {len(lines)} steps, {lines[0][0]:.2f} s; first step estimate "
+        print(f"{name}: {len(lines)} lines, {lines[0][0]:.2f} s; first step estimate "
               f"{first[2]} s for {first[0]:.2f} s; worst factor after a tenth {worst:.2f}")
 
 

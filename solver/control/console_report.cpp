@@ -12,11 +12,13 @@ namespace {
 // DPMAX keeps this value in a step that was not iterated (linear flow).
 constexpr double kNoChange = 1.0e28;
 
-// Seconds as "4.2 s", "42 s", "12 min 5 s" or "3 h 20 min".
+// Seconds as "0.42 s", "4.2 s", "42 s", "12 min 5 s" or "3 h 20 min".
 std::string duration(double s) {
     char buf[48];
     const long long t = static_cast<long long>(s + 0.5);
-    if (s < 9.95)
+    if (s < 0.995)
+        std::snprintf(buf, sizeof buf, "%.2f s", s);
+    else if (s < 9.95)
         std::snprintf(buf, sizeof buf, "%.1f s", s);
     else if (t < 60)
         std::snprintf(buf, sizeof buf, "%lld s", t);
@@ -61,7 +63,7 @@ void ConsoleReport::attempt_ended(const RunState& rs, bool) {
 
 void ConsoleReport::step_ended(const RunState& rs, const Controls& c) {
     ++tally_.steps;
-    pace_.step_ended(since(analysis_start_));
+    pace_.step_ended(since(analysis_start_), rs.IPRINT);
     tally_.restarts += rs.RECUL;
     if (rs.IERR) ++tally_.unconverged;
     if (rs.ISTEP <= last_step_ || stage_ == 0) ++stage_;
@@ -86,17 +88,22 @@ void ConsoleReport::step_line(const RunState& rs) {
 }
 
 void ConsoleReport::progress_line(const RunState& rs, const Controls& c) {
+    // Ten lines a second are all a reader can follow; counting the steps
+    // left at every step of a run of many short steps would cost more than
+    // the steps themselves.
+    const double now = elapsed();
+    if (live_line_ && now - last_line_ < kSecondsBetweenLines) return;
+    last_line_ = now;
     const double fraction = rs.ISTEP > 0 && c.TMAX > 0 ? rs.TIME / c.TMAX : 0.0;
-    const long long steps = steps_left(c, rs);
-    const double per_step = pace_.seconds_per_step();
-    const double seconds = per_step < 0 ? -1.0 : per_step * static_cast<double>(steps);
-    const std::string left = steps >= kCountedSteps ? "many steps"
-                             : seconds < 0          ? "?"
-                                                    : duration(seconds);
+    const StepsAhead ahead = steps_ahead(c, rs);
+    const double seconds = pace_.seconds_for(ahead);
+    const std::string left = ahead.steps >= kCountedSteps ? "many steps"
+                             : seconds < 0                ? "?"
+                                                          : duration(seconds);
     std::fprintf(out_,
                  "\rstage %d  step %d  time %.4E / %.4E (%5.1f%%)  iter %d  elapsed %s  left %s   ",
-                 stage_, rs.ISTEP, rs.TIME, c.TMAX, 100 * fraction, rs.ITER,
-                 duration(elapsed()).c_str(), left.c_str());
+                 stage_, rs.ISTEP, rs.TIME, c.TMAX, 100 * fraction, rs.ITER, duration(now).c_str(),
+                 left.c_str());
     std::fflush(out_);
     live_line_ = true;
 }

@@ -51,6 +51,8 @@ class ConsoleReport : public RunObserver {
     std::vector<std::string> closing_;
     bool table_started_ = false;
     bool live_line_ = false;
+    static constexpr double kSecondsBetweenLines = 0.1;
+    double last_line_ = 0.0;
     int stage_ = 0, last_step_ = -1;
 };
 
