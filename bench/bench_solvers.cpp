@@ -6,7 +6,9 @@
 //    the wrapper (copying the store, the right-hand side) shows.
 //  - A whole ten-step transient run of the program on the recharge example's
 //    vertical section refined (1201 x 201 nodes by default, about 240,000,
-//    numbered across the short side), one run per solver.
+//    numbered across the short side), one run per solver; the fourth
+//    argument 1 makes it confined (one pass a step), 2 confined and
+//    saturated (no tables: the same matrix at every step).
 // Grid sizes are arguments so that a shorter run can be made on a busy
 // machine: e.g. --benchmark_filter='Transient/2/601/101'.
 #include "solver/linalg/band_store.hpp"
@@ -222,7 +224,8 @@ BENCHMARK(BM_CholeskyEntry)
 // infiltration of 10 mm/day on the ground surface, ten steps of one day.
 struct Section {
     int nx, ny;
-    int iconf = 0; // 1: ten steps of 0.001 day, one pass each (the matrix kept)
+    int iconf = 0;      // 1: ten steps of 0.001 day, one pass each
+    bool tables = true; // false: no characteristic tables, so the matrix stays the same
     int node(int i, int j) const { return i * ny + j + 1; }
 };
 
@@ -257,13 +260,14 @@ std::string section_deck(const Section& s, int nsolv) {
         if (j * dy > 5.0 + 1e-9) faces.push_back(s.node(s.nx - 1, j));
     std::string d = "WATER-TABLE RECHARGE, REFINED SECTION\n";
     d += fmti("%10lld", s.nx * s.ny) + fmti("%10lld", (s.nx - 1LL) * (s.ny - 1)) + "    2" +
-         fmti("%5lld", s.iconf) + "    1    0    0   30    1" + fmti("%5lld", faces.size()) + "\n";
+         fmti("%5lld", s.iconf) + "    1    0" + (s.tables ? "    0" : "   -1") + "   30    1" +
+         fmti("%5lld", faces.size()) + "\n";
     d += "    0    0    0        0.    0\n";
     d += "         0         0         0         0         0\n";
     d += fmti("%5lld", s.nx) + "    2    0    0    0    0\n";
     d += "    3    1    0   -1    0    1    1    0    1    0    0    0" + fmti("%5lld", nsolv) +
          "    0\n";
-    d += "   12   12\n";
+    if (s.tables) d += "   12   12\n";
     long long e = 0;
     for (int i = 0; i + 1 < s.nx; ++i)
         for (int j = 0; j + 1 < s.ny; ++j) {
@@ -281,7 +285,8 @@ std::string section_deck(const Section& s, int nsolv) {
     d += s.iconf == 0 ? "        1.        1.        1.       10.     0.001        0.    0\n"
                       : "     0.001     0.001        1.      0.01     0.001        0.    0\n";
     d += s.iconf == 0 ? "       10.\n" : "      0.01\n";
-    d += kSoil;
+    d += s.tables ? std::string(kSoil)
+                  : std::string(kSoil).substr(0, std::string(kSoil).find('\n') + 1);
     for (int i = 0; i < s.nx; ++i)
         for (int j = 0; j < s.ny; ++j) {
             const double x = i * dx, y = j * dy;
@@ -340,13 +345,14 @@ std::string count_iterations(benchmark::State& state, const fs::path& listing) {
 // fourth argument is ICONF; the fifth the threads (0: the default).
 void BM_Transient(benchmark::State& state) {
     const int nsolv = static_cast<int>(state.range(0));
+    // ICONF 2 here stands for a confined run (ICONF 1) without tables.
     const Section s{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
-                    state.range(3) > 0 ? static_cast<int>(state.range(3)) : 0};
+                    state.range(3) > 0 ? 1 : 0, state.range(3) < 2};
     const long long threads = state.range(4);
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("seepline_bench_section_" + std::to_string(nsolv) + "_" + std::to_string(s.nx) + "x" +
-         std::to_string(s.ny) + "_" + std::to_string(s.iconf) + "_" + std::to_string(threads));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("seepline_bench_section_" + std::to_string(nsolv) + "_" +
+                          std::to_string(s.nx) + "x" + std::to_string(s.ny) + "_" +
+                          std::to_string(state.range(3)) + "_" + std::to_string(threads));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "IN.DAT") << section_deck(s, nsolv);
@@ -379,6 +385,7 @@ BENCHMARK(BM_Transient)
     ->ArgsProduct({{0, 2, 3}, {601}, {101}, {0}, {0}})
     ->ArgsProduct({{0, 2, 3}, {1201}, {201}, {0}, {0}})
     ->ArgsProduct({{0, 2, 3}, {1201}, {201}, {1}, {1, 2}})
+    ->ArgsProduct({{0, 2, 3}, {1201}, {201}, {2}, {1}})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

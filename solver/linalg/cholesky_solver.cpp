@@ -112,6 +112,17 @@ void factorize(CholeskyWork& w) {
     w.factor_valid = true;
 }
 
+// Several BLAS threads pay off only for factors far larger than a 2-D mesh
+// gives: the helpers spin while the supernodes are small. Two threads took
+// 18.8 s of CPU where one took 10.5 s on the 121 x 81 node grid of the
+// Vauclin example, and 8.1 s against 4.9 s on a 241,401-node section
+// (1.6e9 operations a factorization), neither of them sooner by the clock.
+constexpr double kOperationsForThreads = 2e10;
+
+int factor_threads(const cholmod_common& c) {
+    return c.fl >= kOperationsForThreads ? threads_in_use() : 1;
+}
+
 } // namespace
 
 long long cholesky_words(const EquationStore& s, SolverWork& work) {
@@ -126,7 +137,7 @@ long long cholesky_factorizations(SolverWork& work) {
 SolveOutcome solve_cholesky(EquationStore& s, const SolveCall& call, SolverWork& work) {
     CholeskyWork& w = prepare(s, work);
     fill_values(w.pattern, s, call.KODE, w.values.data());
-    const BusyThreads busy; // the library's thread pools rest once it returns
+    const BusyThreads busy(factor_threads(w.common)); // the pool rests once it returns
     factorize(w);
     auto* rhs = static_cast<double*>(w.b->x);
     fill_rhs(s, call.KODE, call.P, rhs);

@@ -4,6 +4,7 @@
 #include <omp.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -68,9 +69,32 @@ int threads_in_use() {
     return chosen() >= 1 ? chosen() : default_threads();
 }
 
+BusyThreads::BusyThreads(int count) : count_(std::clamp(count, 1, threads_in_use())) {
+    if (SetThreads f = blas_set_threads()) f(count_);
+}
+
 BusyThreads::~BusyThreads() {
-    if (threads_in_use() <= 1) return;
+    if (count_ <= 1) return;
     if (StopPool f = blas_stop_pool()) f();
 }
 
 } // namespace seep
+
+// libgomp ends every parallel region, a team of one included, with a futex
+// wake-up system call, and the sparse Cholesky factorization opens a few
+// regions per supernode: on the 121 x 81 node grid of the Vauclin example
+// that was 4.2 million system calls in 1,388 factorizations, a quarter of the
+// run's time. The program runs its libraries' regions inactive (see
+// use_threads: the threads go to BLAS), so a region is run here directly, as
+// its team of one would run it; constructs inside it find no team and run on
+// the calling thread, as OpenMP specifies for orphaned ones. Should a region
+// be allowed more than one thread, it goes to libgomp.
+extern "C" void GOMP_parallel(void (*fn)(void*), void* data, unsigned num_threads, unsigned flags) {
+    using Parallel = void (*)(void (*)(void*), void*, unsigned, unsigned);
+    if (num_threads == 1 || omp_get_max_active_levels() == 0 || omp_in_parallel()) {
+        fn(data);
+        return;
+    }
+    static const auto next = reinterpret_cast<Parallel>(dlsym(RTLD_NEXT, "GOMP_parallel"));
+    next(fn, data, num_threads, flags);
+}

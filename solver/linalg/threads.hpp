@@ -22,15 +22,18 @@ void use_threads(int count);
 // The count set last (default_threads() before any).
 int threads_in_use();
 
-// Marks a stretch of library work that may run on several threads; when it
-// ends, the BLAS pool is stopped so that nothing spins while the program
-// goes on alone.
+// Marks a stretch of library work whose BLAS may run on `count` threads (at
+// most threads_in_use()); when it ends, a pool of several threads is stopped
+// so that nothing spins while the program goes on alone.
 class BusyThreads {
   public:
-    BusyThreads() = default;
+    explicit BusyThreads(int count);
     BusyThreads(const BusyThreads&) = delete;
     BusyThreads& operator=(const BusyThreads&) = delete;
     ~BusyThreads();
+
+  private:
+    int count_;
 };
 
 } // namespace seep
