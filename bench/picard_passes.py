@@ -1,16 +1,24 @@
 #!/usr/bin/python3
 """Plain against Anderson-accelerated Picard iteration on the examples.
 
-Usage: /usr/bin/python3 bench/picard_passes.py BUILD_DIR [EXAMPLE ...]
+Usage: /usr/bin/python3 bench/picard_passes.py BUILD_DIR [EXAMPLE[@D] ...]
 
 Runs seepage_solver on each example (default: recharge, ponded_column,
-pumping_well) with every --picard choice and linear solver below, one run at
-a time, and prints per run: the steps, the Picard passes (the last iteration
-number of each step, summed), the passes per step, the program's CPU seconds
-(user + system, from the kernel's account of the finished child, so other
-work on a shared machine does not count), and the largest difference of the
-pressure head at the last print-out from the plain band run, against TOL.
+pumping_well, vauclin at 5 cm and at 2.5 cm) with every --picard choice and
+linear solver below, one run at a time, and prints per run: the steps, the
+Picard passes (the last iteration number of each step, summed), the passes
+per step, the program's CPU seconds (user + system, from the kernel's account
+of the finished child, so other work on a shared machine does not count), the
+largest difference of the pressure head at the last print-out from the first
+run's, and that of the water-table observations (when the example declares
+any) over the whole run.
+
+An example without an input data file is built from its .toml by
+seepline_build; EXAMPLE@D sets the grid spacing `d` of its .geo first
+(vauclin@0.025 is the 121 x 81 grid).
 """
+import csv
+import glob
 import os
 import re
 import resource
@@ -62,38 +70,75 @@ def run(solver, example_dir, deck, out, picard, nsolv):
 
 
 def last_heads(out):
-    _, steps = read_results(os.path.join(out, "RESULTS.BIN"))
+    found = glob.glob(os.path.join(out, "RESULTS.BIN")) + glob.glob(os.path.join(out, "*.bin"))
+    _, steps = read_results(found[0])
     return steps[-1]["pressure_head"]
+
+
+def water_tables(out):
+    """The water-table columns of the observation file, row by row."""
+    found = glob.glob(os.path.join(out, "*.observations.csv"))
+    if not found:
+        return None
+    rows = list(csv.reader(open(found[0])))
+    wanted = [k for k, name in enumerate(rows[0]) if name.startswith("wt")]
+    return [[float(r[k]) for k in wanted] for r in rows[2:]]
+
+
+def table_difference(a, b):
+    if a is None or b is None or len(a) != len(b):
+        return float("nan")
+    return max((abs(x - y) for ra, rb in zip(a, b) for x, y in zip(ra, rb)), default=0.0)
+
+
+def prepare(build, root, ex):
+    """The example's folder under root, built and regridded as asked; its deck."""
+    name, _, spacing = ex.partition("@")
+    where = os.path.join(root, ex.replace("@", "_"))
+    shutil.copytree(os.path.join(HERE, "..", "examples", name), where)
+    if spacing:
+        for geo in glob.glob(os.path.join(where, "*.geo")):
+            text = re.sub(r"\bd = [0-9.]+;", f"d = {spacing};", open(geo).read())
+            open(geo, "w").write(text)
+    decks = [f for f in os.listdir(where) if f.upper().endswith(".DAT")]
+    if decks:
+        return where, decks[0]
+    model = glob.glob(os.path.join(where, "*.toml"))[0]
+    deck = os.path.splitext(os.path.basename(model))[0].upper() + ".DAT"
+    subprocess.run([os.path.join(build, "seepline_build"), model, "-o",
+                    os.path.join(where, deck)], check=True, capture_output=True)
+    return where, deck
 
 
 def main():
     build = sys.argv[1]
-    examples = sys.argv[2:] or ["recharge", "ponded_column", "pumping_well"]
+    examples = sys.argv[2:] or ["recharge", "ponded_column", "pumping_well", "vauclin",
+                                "vauclin@0.025"]
     solver = os.path.join(build, "seepage_solver")
     root = tempfile.mkdtemp(prefix="seepline_picard_")
     print(f"{'example':14} {'picard':11} {'solver':9} {'steps':>5} {'passes':>6} "
-          f"{'per step':>8} {'cpu s':>6} {'max |dh| vs plain':>18}")
+          f"{'per step':>8} {'cpu s':>6} {'max |dh|':>10} {'max |dwt|':>10}")
     try:
         for ex in examples:
-            example_dir = os.path.join(HERE, "..", "examples", ex)
-            deck = [f for f in os.listdir(example_dir) if f.upper().endswith(".DAT")][0]
-            shutil.copytree(example_dir, os.path.join(root, ex))
+            where, deck = prepare(build, root, ex)
             reference = None
             for nsolv in SOLVERS:
                 for picard in PICARD:
                     out = os.path.join(root, f"{ex}-{picard}-{nsolv}".replace(":", "_"))
-                    done, cpu, err = run(solver, os.path.join(root, ex), deck, out, picard, nsolv)
+                    done, cpu, err = run(solver, where, deck, out, picard, nsolv)
                     if not done:
                         print(f"{ex:14} {picard:11} {nsolv:9} failed: {err[:60]}")
                         continue
                     listing = [f for f in os.listdir(out) if f.upper().endswith(".PRN")][0]
                     steps, total = passes(os.path.join(out, listing))
-                    heads = last_heads(out)
+                    heads, tables = last_heads(out), water_tables(out)
                     if reference is None:
-                        reference = heads
-                    diff = float(abs(heads - reference).max())
+                        reference = heads, tables
+                    diff = float(abs(heads - reference[0]).max())
+                    moved = table_difference(tables, reference[1])
                     print(f"{ex:14} {picard:11} {nsolv:9} {steps:5d} {total:6d} "
-                          f"{total / max(steps, 1):8.2f} {cpu:6.2f} {diff:18.3e}")
+                          f"{total / max(steps, 1):8.2f} {cpu:6.2f} {diff:10.3e} {moved:10.3e}",
+                          flush=True)
     finally:
         shutil.rmtree(root, ignore_errors=True)
 

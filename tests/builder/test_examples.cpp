@@ -1,10 +1,13 @@
 // The earth-dam and recharge examples rebuilt from their .geo and .toml give
-// the discharge of the bundled input files within 1 %.
+// the discharge of the bundled input files within 1 %; the Vauclin example,
+// built only from its .geo and .toml, keeps its water and raises a mound.
 #include "tests/builder/builder_support.hpp"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -55,6 +58,44 @@ TEST(Examples, RebuiltFromGeoAndTomlTheyGiveTheBundledDischargeWithinOnePercent)
         EXPECT_NEAR(built.outflow, reference.outflow, 0.01 * std::abs(reference.outflow))
             << example;
     }
+}
+
+// The last row of a CSV file with a header line, by column name.
+std::map<std::string, double> last_row(const std::string& path) {
+    std::ifstream in(path);
+    std::string header, line, last;
+    std::getline(in, header);
+    while (std::getline(in, line)) last = line;
+    std::map<std::string, double> row;
+    std::istringstream names(header), values(last);
+    for (std::string name, value;
+         std::getline(names, name, ',') && std::getline(values, value, ',');)
+        row[name] = value.empty() ? 0.0 : std::strtod(value.c_str(), nullptr);
+    return row;
+}
+
+// Rain of 0.148 m/h on 0.5 m for 8 h is 0.592 m3/m, all of it let in by a
+// flux boundary; what the reservoir does not take is stored, and the water
+// table rises highest under the rain and falls towards the reservoir.
+TEST(Examples, TheVauclinBoxKeepsItsRainAndRaisesAMoundUnderIt) {
+    namespace fs = std::filesystem;
+    const std::string dir = e2e::make_dir("builder_vauclin");
+    for (const auto& f : fs::directory_iterator(SEEPLINE_SOURCE_DIR "/examples/vauclin"))
+        fs::copy_file(f.path(), dir + "/" + f.path().filename().string());
+    const e2e::ProgramRun b = buildtest::build_in(dir, "vauclin.toml -o VAUCLIN.DAT");
+    ASSERT_EQ(b.status, 0) << b.err;
+    const e2e::ProgramRun run = buildtest::run_command(dir, SEEPLINE_SOLVER, "VAUCLIN.DAT --quiet");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto balance = last_row(dir + "/VAUCLIN.balance.csv");
+    EXPECT_NEAR(balance.at("cum_rain.in"), 0.592, 1e-9);
+    EXPECT_NEAR(balance.at("cum_reservoir.out") + balance.at("cum_storage_change"), 0.592, 1e-4);
+    EXPECT_GT(balance.at("cum_reservoir.out"), 0.1);
+    const auto wt = last_row(dir + "/VAUCLIN.observations.csv");
+    EXPECT_EQ(wt.at("time"), 8.0);
+    const char* along[] = {"wt_0", "wt_050", "wt_100", "wt_150", "wt_200", "wt_250"};
+    for (int k = 1; k < 6; ++k) EXPECT_GT(wt.at(along[k - 1]), wt.at(along[k])) << along[k];
+    EXPECT_GT(wt.at("wt_250"), 0.65);
+    EXPECT_LT(wt.at("wt_0"), 2.0);
 }
 
 } // namespace
