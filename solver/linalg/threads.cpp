@@ -87,11 +87,13 @@ BusyThreads::~BusyThreads() {
 // run's time. The program runs its libraries' regions inactive (see
 // use_threads: the threads go to BLAS), so a region is run here directly, as
 // its team of one would run it; constructs inside it find no team and run on
-// the calling thread, as OpenMP specifies for orphaned ones. Should a region
-// be allowed more than one thread, it goes to libgomp.
+// the calling thread, as OpenMP specifies for orphaned ones. A region that
+// may have more than one thread, or one nested in an active region (whose
+// constructs would otherwise bind to the outer team), goes to libgomp.
 extern "C" void GOMP_parallel(void (*fn)(void*), void* data, unsigned num_threads, unsigned flags) {
     using Parallel = void (*)(void (*)(void*), void*, unsigned, unsigned);
-    if (num_threads == 1 || omp_get_max_active_levels() == 0 || omp_in_parallel()) {
+    const bool alone = num_threads == 1 || omp_get_max_active_levels() == 0;
+    if (alone && omp_get_active_level() == 0) {
         fn(data);
         return;
     }

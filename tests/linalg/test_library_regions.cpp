@@ -57,6 +57,18 @@ TEST(LibraryRegions, GoToTheirTeamWhenRegionsMayBeActive) {
     const RegionSeen seen = run_region(1000);
     EXPECT_EQ(seen.sum, 999LL * 1000 / 2);
     EXPECT_EQ(seen.team, 2);
+    // A region nested in an active one is a team of one for each outer
+    // thread: its loop covers every iteration for each of them.
+    std::vector<long long> sums(2, 0);
+#pragma omp parallel num_threads(2)
+    {
+        long long inner = 0;
+#pragma omp parallel for reduction(+ : inner)
+        for (int i = 0; i < 100; ++i) inner += i;
+        sums[static_cast<std::size_t>(omp_get_thread_num())] = inner;
+    }
+    EXPECT_EQ(sums[0], 4950);
+    EXPECT_EQ(sums[1], 4950);
     use_threads(2); // inactive again, as the program keeps them
 }
 
