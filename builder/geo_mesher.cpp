@@ -83,16 +83,6 @@ std::string read_words(const std::string& path) {
     return words;
 }
 
-std::string make_folder() {
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    std::string templ = ((ec ? fs::path("/tmp") : base) / "seepline_build_XXXXXX").string();
-    if (!mkdtemp(templ.data()))
-        throw app::Failure(app::kBadInput, "cannot create a private folder under " +
-                                               fs::path(templ).parent_path().string());
-    return templ;
-}
-
 void judge(const std::string& geo, int status, const std::string& words) {
     if (WIFEXITED(status)) {
         const int code = WEXITSTATUS(status);
@@ -137,28 +127,17 @@ void start_gmsh() {
     started = true;
 }
 
-GeoMesh::GeoMesh(const std::string& geo) : folder_(make_folder()) {
-    msh_ = (fs::path(folder_) / "mesh.msh").string();
-    child_report = (fs::path(folder_) / "gmsh.txt").string();
-    try {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child < 0) throw app::Failure(app::kNoStorage, geo + ": cannot start gmsh's meshing");
-        if (child == 0) mesh_in_child(geo, msh_);
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0)
-            if (errno != EINTR) throw app::Failure(app::kInternalError, geo + ": meshing lost");
-        judge(geo, status, read_words(child_report));
-    } catch (...) {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-        throw;
-    }
-}
-
-GeoMesh::~GeoMesh() {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
+GeoMesh::GeoMesh(const std::string& geo) {
+    msh_ = folder_.file("mesh.msh");
+    child_report = folder_.file("gmsh.txt");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) throw app::Failure(app::kNoStorage, geo + ": cannot start gmsh's meshing");
+    if (child == 0) mesh_in_child(geo, msh_);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) throw app::Failure(app::kInternalError, geo + ": meshing lost");
+    judge(geo, status, read_words(child_report));
 }
 
 } // namespace build

@@ -4,6 +4,8 @@
 // failed allocation can reach the builder: they would end the whole process.
 // The child meshes, writes the mesh to a private folder and reports gmsh's
 // own error lines; the builder reads the mesh from there.
+#include "common/app/private_folder.hpp"
+
 #include <string>
 
 namespace build {
@@ -13,13 +15,11 @@ class GeoMesh {
     // Throws app::Failure naming `geo` and gmsh's words: status 2 for an
     // error gmsh reports, 1 when meshing ran out of memory.
     explicit GeoMesh(const std::string& geo);
-    ~GeoMesh();
-    GeoMesh(const GeoMesh&) = delete;
-    GeoMesh& operator=(const GeoMesh&) = delete;
     const std::string& msh() const { return msh_; }
 
   private:
-    std::string folder_, msh_;
+    app::PrivateFolder folder_{"seepline_build"}; // removed when the mesh is done with
+    std::string msh_;
 };
 
 // The first error line gmsh logged since the last call, if any; the log

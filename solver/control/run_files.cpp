@@ -32,7 +32,7 @@ std::vector<app::RoleFile> status_files() {
     return out;
 }
 
-void take_list(const RunOptions& o, PrivateFolder& folder, RunFiles& f) {
+void take_list(const RunOptions& o, app::PrivateFolder& folder, RunFiles& f) {
     if (o.work_list.empty()) {
         for (int k = 0; k < 3; ++k) f.scratch[k] = folder.file("SCRATCH" + std::to_string(k + 1));
         return;
@@ -46,31 +46,13 @@ void take_list(const RunOptions& o, PrivateFolder& folder, RunFiles& f) {
 
 } // namespace
 
-PrivateFolder::~PrivateFolder() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-const std::string& PrivateFolder::path() {
-    if (!path_.empty()) return path_;
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    std::string templ = ((ec ? fs::path("/tmp") : base) / "seepage_solver_XXXXXX").string();
-    if (!mkdtemp(templ.data()))
-        throw app::Failure(app::kBadInput, "cannot create a private folder under " +
-                                               fs::path(templ).parent_path().string());
-    path_ = templ;
-    return path_;
-}
-
 void clear_status_files(const RunOptions& o) {
     app::refuse_clashes(status_files(), inputs_of(o));
     std::error_code ec;
     for (const char* name : kStatusFiles) fs::remove(name, ec);
 }
 
-RunFiles settle_files(const RunOptions& o, PrivateFolder& folder) {
+RunFiles settle_files(const RunOptions& o, app::PrivateFolder& folder) {
     RunFiles f;
     f.input = o.input;
     f.listing = o.listing;

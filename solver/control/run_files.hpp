@@ -6,6 +6,8 @@
 // run behind.
 #include "solver/control/run_options.hpp"
 
+#include "common/app/private_folder.hpp"
+
 #include <array>
 #include <string>
 
@@ -24,22 +26,6 @@ struct RunFiles {
     std::array<long, 3> pool_line{0, 0, 0}; // their lines in the file list; 0 where absent
 };
 
-// A folder of the run's own under the system's temporary folder, removed
-// with everything in it when the object goes.
-class PrivateFolder {
-  public:
-    PrivateFolder() = default;
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    ~PrivateFolder();
-    // Creates the folder (once) and returns its path.
-    const std::string& path();
-    std::string file(const std::string& name) { return path() + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
 // Removes the status files of an earlier run in the working folder, after
 // refusing one that is the input data file or the file list.
 void clear_status_files(const RunOptions& o);
@@ -47,6 +33,6 @@ void clear_status_files(const RunOptions& o);
 // Reads the file list (or names private scratch files), applies the results
 // name of the options, and refuses any output that is an input or another
 // output. With check_only every output goes to `folder`.
-RunFiles settle_files(const RunOptions& o, PrivateFolder& folder);
+RunFiles settle_files(const RunOptions& o, app::PrivateFolder& folder);
 
 } // namespace seep

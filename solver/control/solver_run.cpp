@@ -37,7 +37,7 @@ namespace {
 // closed before the private folder that may hold them is removed.
 struct Run {
     const RunOptions& o;
-    PrivateFolder folder;
+    app::PrivateFolder folder{"seepage_solver"};
     RunFiles files;
     PreviousOutputs previous;
     Channels ch;
