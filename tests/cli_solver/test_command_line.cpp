@@ -11,20 +11,8 @@
 namespace e2e {
 namespace {
 
-// Steady confined flow through one quadrilateral.
-Input unit_square_model() {
-    Input in;
-    in.NUMNP = 4;
-    in.NUMEL = 1;
-    in.elements = I(1, 10) + I(1, 10) + I(2, 10) + I(3, 10) + I(4, 10) + I(1, 5) + F(0, 10) + "\n";
-    in.materials = material(1, 1, 0.3, 0);
-    in.nodes =
-        node(1, 1, 0, 0, 1) + node(2, 1, 1, 0, 0) + node(3, 1, 1, 1, 0) + node(4, 1, 0, 1, 1);
-    return in;
-}
-
 std::string unit_square() {
-    return unit_square_model().text();
+    return square_model(0).text();
 }
 
 struct CommandCase {
@@ -150,7 +138,7 @@ TEST(CommandLine, ReportShowsHeaderStepLinesAndSummary) {
 // TMPDIR, which the run removes at its end.
 TEST(CommandLine, PrivateScratchFolderIsRemovedAtTheEnd) {
     const std::string dir = make_dir("private");
-    Input in = unit_square_model();
+    Input in = square_model(0);
     in.INCOR = 0; // the copies go to the scratch files
     write_file(dir + "/in.dat", in.text());
     std::filesystem::create_directory(dir + "/tmp");

@@ -14,16 +14,8 @@ namespace {
 
 using nl::lines_of;
 
-// One quadrilateral on four nodes, steady confined flow between two heads.
 Input unit_square() {
-    Input in;
-    in.NUMNP = 4;
-    in.NUMEL = 1;
-    in.elements = I(1, 10) + I(1, 10) + I(2, 10) + I(3, 10) + I(4, 10) + I(1, 5) + F(0, 10) + "\n";
-    in.materials = material(1, 1, 0.3, 0.01);
-    in.nodes =
-        node(1, 1, 0, 0, 1) + node(2, 1, 1, 0, 0) + node(3, 1, 1, 1, 0) + node(4, 1, 0, 1, 1);
-    return in;
+    return square_model(0.01);
 }
 
 Input clockwise_square() {

@@ -13,11 +13,7 @@ namespace {
 // A unit square held at head 1 on its left, with a nodal flux `q` into
 // each right-hand node.
 Input square_with_flux(double q) {
-    Input in;
-    in.NUMNP = 4;
-    in.NUMEL = 1;
-    in.elements = I(1, 10) + I(1, 10) + I(2, 10) + I(3, 10) + I(4, 10) + I(1, 5) + F(0, 10) + "\n";
-    in.materials = material(1, 1, 0.3, 0.01);
+    Input in = square_model(0.01);
     in.nodes =
         node(1, 1, 0, 0, 1) + node(2, 0, 1, 0, 0, q) + node(3, 0, 1, 1, 0, q) + node(4, 1, 0, 1, 1);
     return in;

@@ -50,4 +50,15 @@ std::string node(int n, int kode, double x, double y, double head, double q) {
     return I(n, 10) + I(kode, 5) + F(x, 10) + F(y, 10) + F(head, 10) + F(q, 10) + "\n";
 }
 
+Input square_model(double Ss) {
+    Input in;
+    in.NUMNP = 4;
+    in.NUMEL = 1;
+    in.elements = I(1, 10) + I(1, 10) + I(2, 10) + I(3, 10) + I(4, 10) + I(1, 5) + F(0, 10) + "\n";
+    in.materials = material(1, 1, 0.3, Ss);
+    in.nodes =
+        node(1, 1, 0, 0, 1) + node(2, 1, 1, 0, 0) + node(3, 1, 1, 1, 0) + node(4, 1, 0, 1, 1);
+    return in;
+}
+
 } // namespace e2e

@@ -40,4 +40,9 @@ std::string pairs(const std::vector<double>& values);
 // One node record (I10, I5, 5F10.0).
 std::string node(int n, int kode, double x, double y, double head, double q = 0);
 
+// One quadrilateral on four nodes, a unit square of specific storage Ss:
+// steady confined flow from head 1 on its left side (nodes 1 and 4) to head 0
+// on its right side (nodes 2 and 3).
+Input square_model(double Ss);
+
 } // namespace e2e
