@@ -43,15 +43,8 @@ Section& section() {
         m.mat.KZ = {0.0, 5e-5, 1e-7};
         m.mat.POROSITY = {0.0, 0.35, 0.3};
         m.mat.Ss = {0.0, 1e-4, 2e-4};
-        m.ctl.NUMNP = m.mesh.NUMNP;
-        m.ctl.NUMEL = m.mesh.NUMEL;
-        m.ctl.NUMMAT = 2;
-        m.ctl.IFLOW = 2;
-        m.ctl.ITABLE = -1;
+        bench::two_material_section(m.mesh, m.ctl, m.st);
         m.ctl.NSOLV = 3;
-        m.st.P.assign(m.mesh.NUMNP + 1, 0.0);
-        m.st.Q.assign(m.mesh.NUMNP + 1, 0.0);
-        m.st.KODE.assign(m.mesh.NUMNP + 1, 0);
         for (int n = 1; n <= m.mesh.NUMNP; ++n) {
             m.st.P[n] = 40.0 - m.mesh.Y[n];
             if (n <= kAcross) m.st.KODE[n] = 1;

@@ -37,14 +37,7 @@ const Strip& strip() {
         m.mat.KZ = {0.0, 5e-5, 3e-5};
         m.mat.POROSITY = {0.0, 0.35, 0.3};
         m.mat.Ss = {0.0, 1e-4, 2e-4};
-        m.ctl.NUMNP = m.mesh.NUMNP;
-        m.ctl.NUMEL = m.mesh.NUMEL;
-        m.ctl.NUMMAT = 2;
-        m.ctl.IFLOW = 2;
-        m.ctl.ITABLE = -1;
-        m.st.P.assign(m.mesh.NUMNP + 1, 0.0);
-        m.st.Q.assign(m.mesh.NUMNP + 1, 0.0);
-        m.st.KODE.assign(m.mesh.NUMNP + 1, 0);
+        bench::two_material_section(m.mesh, m.ctl, m.st);
         for (int n = 1; n <= m.mesh.NUMNP; ++n) {
             m.st.P[n] = 40.0 - m.mesh.Y[n] - 0.01 * m.mesh.X[n];
             if (n <= kAcross || n > m.mesh.NUMNP - kAcross) m.st.KODE[n] = 1;

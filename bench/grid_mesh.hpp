@@ -2,7 +2,9 @@
 // The rectangular grids of quadrilaterals the benchmarks solve on: `along`
 // columns of `across` nodes, spaced dx and dy, numbered up each column; the
 // material of each element is chosen by the caller from its column i and row j.
+#include "solver/input/controls.hpp"
 #include "solver/input/mesh.hpp"
+#include "solver/input/nodal_state.hpp"
 
 namespace bench {
 
@@ -27,6 +29,20 @@ void grid_mesh(seep::Mesh& mesh, int across, int along, double dx, double dy,
     mesh.SINA.assign(mesh.NUMEL + 1, 0.0);
     mesh.COSA.assign(mesh.NUMEL + 1, 1.0);
     mesh.MBAND = across + 2;
+}
+
+// The controls and nodal arrays of a vertical section on `mesh` with two
+// saturated materials (no tables): every node free, heads and discharges 0.
+inline void two_material_section(const seep::Mesh& mesh, seep::Controls& ctl,
+                                 seep::NodalState& st) {
+    ctl.NUMNP = mesh.NUMNP;
+    ctl.NUMEL = mesh.NUMEL;
+    ctl.NUMMAT = 2;
+    ctl.IFLOW = 2;
+    ctl.ITABLE = -1;
+    st.P.assign(mesh.NUMNP + 1, 0.0);
+    st.Q.assign(mesh.NUMNP + 1, 0.0);
+    st.KODE.assign(mesh.NUMNP + 1, 0);
 }
 
 } // namespace bench
