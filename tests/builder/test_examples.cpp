@@ -2,6 +2,7 @@
 // the discharge of the bundled input files within 1 %; the Vauclin example,
 // built only from its .geo and .toml, keeps its water and raises a mound.
 #include "tests/builder/builder_support.hpp"
+#include "tests/support/csv_file.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,20 +61,6 @@ TEST(Examples, RebuiltFromGeoAndTomlTheyGiveTheBundledDischargeWithinOnePercent)
     }
 }
 
-// The last row of a CSV file with a header line, by column name.
-std::map<std::string, double> last_row(const std::string& path) {
-    std::ifstream in(path);
-    std::string header, line, last;
-    std::getline(in, header);
-    while (std::getline(in, line)) last = line;
-    std::map<std::string, double> row;
-    std::istringstream names(header), values(last);
-    for (std::string name, value;
-         std::getline(names, name, ',') && std::getline(values, value, ',');)
-        row[name] = value.empty() ? 0.0 : std::strtod(value.c_str(), nullptr);
-    return row;
-}
-
 // Rain of 0.148 m/h on 0.5 m for 8 h is 0.592 m3/m, all of it let in by a
 // flux boundary; what the reservoir does not take is stored, and the water
 // table rises highest under the rain and falls towards the reservoir.
@@ -86,11 +73,17 @@ TEST(Examples, TheVauclinBoxKeepsItsRainAndRaisesAMoundUnderIt) {
     ASSERT_EQ(b.status, 0) << b.err;
     const e2e::ProgramRun run = buildtest::run_command(dir, SEEPLINE_SOLVER, "VAUCLIN.DAT --quiet");
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto balance = last_row(dir + "/VAUCLIN.balance.csv");
+    const e2e::Csv balance_file =
+        e2e::read_csv(e2e::read_file(dir + "/VAUCLIN.balance.csv"), false);
+    const e2e::Csv observed =
+        e2e::read_csv(e2e::read_file(dir + "/VAUCLIN.observations.csv"), true);
+    ASSERT_FALSE(balance_file.rows.empty());
+    ASSERT_FALSE(observed.rows.empty());
+    const auto& balance = balance_file.rows.back();
     EXPECT_NEAR(balance.at("cum_rain.in"), 0.592, 1e-9);
     EXPECT_NEAR(balance.at("cum_reservoir.out") + balance.at("cum_storage_change"), 0.592, 1e-4);
     EXPECT_GT(balance.at("cum_reservoir.out"), 0.1);
-    const auto wt = last_row(dir + "/VAUCLIN.observations.csv");
+    const auto& wt = observed.rows.back();
     EXPECT_EQ(wt.at("time"), 8.0);
     const char* along[] = {"wt_0", "wt_050", "wt_100", "wt_150", "wt_200", "wt_250"};
     for (int k = 1; k < 6; ++k) EXPECT_GT(wt.at(along[k - 1]), wt.at(along[k])) << along[k];

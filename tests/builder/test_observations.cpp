@@ -4,6 +4,7 @@
 // flow, the water table of the recharge example against the Dupuit parabola,
 // and the observation file checked by --check.
 #include "tests/builder/builder_support.hpp"
+#include "tests/support/csv_file.hpp"
 
 #include <cmath>
 #include <filesystem>
@@ -14,6 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Csv;
+using e2e::read_csv;
 
 // A scratch folder removed at the end.
 struct Scratch {
@@ -25,41 +28,6 @@ struct Scratch {
     }
     std::string file(const std::string& name) const { return dir + "/" + name; }
 };
-
-// A CSV file by column name; cells that are empty read as NaN.
-struct Csv {
-    std::vector<std::string> names, units;
-    std::vector<std::map<std::string, double>> rows;
-};
-
-std::vector<std::string> cells(const std::string& line) {
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    std::string cell;
-    while (std::getline(in, cell, ',')) out.push_back(cell);
-    if (!line.empty() && line.back() == ',') out.push_back("");
-    return out;
-}
-
-Csv read_csv(const std::string& text, bool with_units) {
-    Csv csv;
-    std::istringstream in(text);
-    std::string line;
-    std::getline(in, line);
-    csv.names = cells(line);
-    if (with_units) {
-        std::getline(in, line);
-        csv.units = cells(line);
-    }
-    while (std::getline(in, line)) {
-        const std::vector<std::string> c = cells(line);
-        std::map<std::string, double> row;
-        for (std::size_t k = 0; k < csv.names.size(); ++k)
-            row[csv.names[k]] = k < c.size() && !c[k].empty() ? std::stod(c[k]) : NAN;
-        csv.rows.push_back(row);
-    }
-    return csv;
-}
 
 void copy_example(const std::string& example, const Scratch& s) {
     for (const auto& f :
