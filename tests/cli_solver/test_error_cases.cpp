@@ -73,16 +73,8 @@ Input unconverged_steady_step() {
     return in;
 }
 
-// Declares 400000 elements: BS = 1601617 words, beyond the default POOLR.
-Input too_big_for_the_pools() {
-    Input in;
-    in.NUMNP = 100;
-    in.NUMEL = 400000;
-    return in;
-}
-
 Input too_many_nodes_for_scratch_copies() {
-    Input in = too_big_for_the_pools();
+    Input in = oversized_model();
     in.NUMNP = 8193;
     in.INCOR = 0;
     return in;
@@ -168,7 +160,7 @@ std::vector<ErrorCase> cases() {
          15,
          "stopped with code 9999: the print-out times ended before the final time",
          {}},
-        {"pool too small", too_big_for_the_pools, "", dlg, "", 1,
+        {"pool too small", oversized_model, "", dlg, "", 1,
          "needs BS = 1601617 words of POOLR, which holds 1500000 words", kStatus},
         {"scratch copies refused", too_many_nodes_for_scratch_copies, "", dlg, "", 1,
          "set INCOR = 1", kStatus},

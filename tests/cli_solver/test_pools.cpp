@@ -29,15 +29,6 @@ Input tall_strip(int n) {
     return in;
 }
 
-// Declares 400000 elements: POOLR and POOLI are both short at the first
-// storage check, before any element is read.
-Input too_many_elements() {
-    Input in;
-    in.NUMNP = 100;
-    in.NUMEL = 400000;
-    return in;
-}
-
 std::string line_starting(const std::string& text, const std::string& head) {
     for (const std::string& l : lines_of(text))
         if (l.rfind(head, 0) == 0) return l;
@@ -79,7 +70,7 @@ TEST(Pools, CheckPrintsWhatTheBandSolverNeedsAndTheAdviceClearsIt) {
 
 TEST(Pools, MemoryOverNamesEveryShortPoolWithItsLineOrTheOption) {
     const std::string dir = make_dir("pools_over");
-    write_file(dir + "/IN.DAT", too_many_elements().text());
+    write_file(dir + "/IN.DAT", oversized_model().text());
     // With a file list: its lines 12 and 14.
     write_file(dir + "/WORK.LST", work_list());
     const ProgramRun listed = run_args(dir, SEEPLINE_SOLVER, "IN.DAT -q");

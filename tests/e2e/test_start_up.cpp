@@ -13,16 +13,6 @@ Input unit_square() {
     return square_model(0);
 }
 
-// A model that is stopped after the first storage report: 400000 elements
-// that are never given. BS = 1601617, IB = 2400310 words.
-Input big_declared_model() {
-    Input in;
-    in.NUMNP = 100;
-    in.NUMEL = 400000;
-    in.INCOR = 1;
-    return in;
-}
-
 std::string work_list_with_pools(const std::string& pools) {
     return work_list() + "\n\n\n\n\n\n\n" + pools;
 }
@@ -52,7 +42,7 @@ TEST(StartUp, PoolSizeEqualToTheRequirementPassesAndOneWordLessStops) {
         const std::string dir = make_dir("pools");
         write_file(dir + "/WORK.LST",
                    work_list_with_pools(std::to_string(poolr) + "\n0\n3000000\n"));
-        write_file(dir + "/IN.DAT", big_declared_model().text());
+        write_file(dir + "/IN.DAT", oversized_model().text());
         const ProgramRun r = run_in(dir, SEEPLINE_SOLVER, "IN.DAT\nOUT.PRN\n");
         EXPECT_NE(r.out.find(" *** STORAGE REQUIRD BS=  1601617 WORDS BD=          0\n"
                              " WORDS  IB=  2400310,WORDS\n"),
@@ -114,7 +104,7 @@ TEST(StartUp, LineThirteenAloneEnlargesPoolD) {
 }
 
 TEST(StartUp, ScratchCopiesOfTooManyNodesAreRefusedWithStatusOne) {
-    Input in = big_declared_model();
+    Input in = oversized_model();
     in.NUMNP = 8193;
     in.INCOR = 0;
     const std::string dir = make_dir("outer_disk");

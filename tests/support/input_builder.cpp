@@ -61,4 +61,11 @@ Input square_model(double Ss) {
     return in;
 }
 
+Input oversized_model() {
+    Input in;
+    in.NUMNP = 100;
+    in.NUMEL = 400000;
+    return in;
+}
+
 } // namespace e2e

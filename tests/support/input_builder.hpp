@@ -45,4 +45,9 @@ std::string node(int n, int kode, double x, double y, double head, double q = 0)
 // on its right side (nodes 2 and 3).
 Input square_model(double Ss);
 
+// A model that declares 100 nodes and 400,000 elements and gives none of
+// them: its first storage check asks BS = 1,601,617 and IB = 2,400,310 words,
+// beyond the default POOLR and POOLI, before any element is read.
+Input oversized_model();
+
 } // namespace e2e
