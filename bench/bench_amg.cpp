@@ -3,6 +3,7 @@
 // at both ends), in process CPU time so that other work on a shared machine
 // does not count:
 //  - BM_AmgChoice: one fresh set-up and solve to 1e-8 per BoomerAMG choice,
+//    and the solve alone on a kept hierarchy,
 //    each against the chosen defaults (amg_solver.hpp), with its iterations;
 //  - BM_PicardPass: one Picard pass as the analysis makes it, assembly and
 //    solve, with a fresh hierarchy and with the one kept from the pass before.
@@ -81,10 +82,13 @@ void assemble(Pass& p) {
     seep::assemble(m.s, p.copies, m.mesh, m.mat, m.ctl, m.st, 2, 10.0, p.props);
 }
 
+// Solves the section's assembled store in place, as the analysis does. The
+// solve overwrites RHS (kept by the caller when it solves the same system
+// again) and cleans AMAT's negligible coefficients, which a second solve
+// finds already clean.
 seep::SolveOutcome solve(seep::SolverWork& work, std::vector<double>& P) {
     Section& m = section();
-    seep::EquationStore s = m.s; // the solve overwrites RHS and may clean AMAT
-    return seep::solve_amg(s, {m.st.KODE, P, 1e-8, 100000}, work);
+    return seep::solve_amg(m.s, {m.st.KODE, P, 1e-8, 100000}, work);
 }
 
 struct Choice {
@@ -105,6 +109,7 @@ const std::vector<Choice>& choices() {
         {"relax_hybridGS_3/4", [](seep::AmgOptions& o) { o.relax_down = 3, o.relax_up = 4; }},
         {"relax_symGS_6", [](seep::AmgOptions& o) { o.relax_down = 6, o.relax_up = 6; }},
         {"relax_l1Jacobi_18", [](seep::AmgOptions& o) { o.relax_down = 18, o.relax_up = 18; }},
+        {"relax_Chebyshev_16", [](seep::AmgOptions& o) { o.relax_down = 16, o.relax_up = 16; }},
         {"strong_0.5", [](seep::AmgOptions& o) { o.strong = 0.5; }},
         {"strong_0.1", [](seep::AmgOptions& o) { o.strong = 0.1; }},
         {"strong_0.1_trunc0.2",
@@ -121,29 +126,35 @@ const std::vector<Choice>& choices() {
     return c;
 }
 
+// arg 1 = 0: set-up and solve; 1: the solve alone, on a hierarchy built
+// before the timing (what a Picard pass pays when the hierarchy is kept).
 void BM_AmgChoice(benchmark::State& state) {
     const Choice& c = choices()[static_cast<std::size_t>(state.range(0))];
+    const bool kept = state.range(1) == 1;
     Pass pass;
     assemble(pass);
-    long long its = 0;
+    const std::vector<double> rhs = section().s.RHS;
+    seep::AmgOptions o;
+    c.change(o);
+    seep::SolverWork built; // also starts the message-passing layer, once
+    seep::choose_amg_options(built, o);
     {
-        seep::SolverWork first; // starts the message-passing layer, once
         std::vector<double> P = section().st.P;
-        solve(first, P);
+        solve(built, P);
     }
+    long long its = 0;
     for (auto _ : state) {
-        seep::SolverWork work;
-        seep::AmgOptions o;
-        c.change(o);
-        seep::choose_amg_options(work, o);
+        seep::SolverWork fresh;
+        seep::choose_amg_options(fresh, o);
         std::vector<double> P = section().st.P;
-        its = solve(work, P).iterations;
+        section().s.RHS = rhs;
+        its = solve(kept ? built : fresh, P).iterations;
     }
     state.counters["iterations"] = static_cast<double>(its);
     state.SetLabel(c.name);
 }
 BENCHMARK(BM_AmgChoice)
-    ->DenseRange(0, 14)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 15, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(2);
