@@ -15,20 +15,30 @@ struct KindEntry {
     const char* name;
     Kind kind;
     std::vector<std::vector<const char*>> choices; // one key of each group; groups all needed
+    std::vector<std::string> columns;              // what follows the name in its columns
 };
 
 const std::vector<KindEntry>& kinds() {
     static const std::vector<KindEntry> table = {
-        {"head", Kind::Head, {{"point", "node"}}},
-        {"pressure", Kind::Pressure, {{"point", "node"}}},
-        {"saturation", Kind::Saturation, {{"point", "node"}}},
-        {"water-content", Kind::WaterContent, {{"point", "node"}}},
-        {"flux", Kind::Flux, {{"group", "nodes"}}},
-        {"water-table", Kind::WaterTable, {{"x"}}},
-        {"gradient", Kind::Gradient, {{"elements", "element_set", "group"}}},
-        {"seepage-face", Kind::SeepageFace, {{"group", "nodes"}}},
+        {"head", Kind::Head, {{"point", "node"}}, {""}},
+        {"pressure", Kind::Pressure, {{"point", "node"}}, {""}},
+        {"saturation", Kind::Saturation, {{"point", "node"}}, {""}},
+        {"water-content", Kind::WaterContent, {{"point", "node"}}, {""}},
+        {"flux", Kind::Flux, {{"group", "nodes"}}, {".in", ".out", ".net"}},
+        {"water-table", Kind::WaterTable, {{"x"}}, {""}},
+        {"gradient",
+         Kind::Gradient,
+         {{"elements", "element_set", "group"}},
+         {".max", ".max_element", ".upward", ".upward_element"}},
+        {"seepage-face", Kind::SeepageFace, {{"group", "nodes"}}, {".exit", ".length"}},
     };
     return table;
+}
+
+const KindEntry& entry(Kind kind) {
+    for (const KindEntry& k : kinds())
+        if (k.kind == kind) return k;
+    return kinds().front();
 }
 
 int line_of(const toml::node& n, int fallback) {
@@ -116,6 +126,18 @@ void read_units(const Reader& r, ObservationFile& f) {
     if (r.table.contains("time")) f.time_unit = r.text("time");
 }
 
+// The balance file heads a group's running totals "cum_NAME.in", so groups
+// "a" and "cum_a" would share a column.
+void check_running_totals(const Reader& r, const std::vector<std::string>& groups) {
+    for (const std::string& g : groups) {
+        const std::string total = kRunningTotal + g;
+        if (std::count(groups.begin(), groups.end(), total))
+            r.fail("groups", "the groups '" + g + "' and '" + total +
+                                 "' would head the same balance column '" + total +
+                                 ".in'; rename one of the node sets");
+    }
+}
+
 void read_budgets(const Reader& r, ObservationFile& f) {
     r.only({"groups"});
     f.budgets_place = r.place("groups");
@@ -131,6 +153,7 @@ void read_budgets(const Reader& r, ObservationFile& f) {
             r.fail("groups", "the group '" + *name + "' is listed twice");
         f.budget_groups.push_back(*name);
     }
+    check_running_totals(r, f.budget_groups);
 }
 
 const KindEntry& kind_of(const Reader& r) {
@@ -201,6 +224,22 @@ Observation read_observation(const Reader& r, const std::string& name, const Obs
     return o;
 }
 
+// Names are free to contain '.', so a name with an ending of another kind's
+// columns ("a.in" beside a flux "a") would head a second column of the same
+// name, and a reader of the file would take the first for both.
+void check_columns(const std::string& file, const std::vector<Observation>& list) {
+    std::map<std::string, const Observation*> owner;
+    for (const Observation& o : list)
+        for (const std::string& end : column_endings(o.kind)) {
+            const auto [at, added] = owner.emplace(o.name + end, &o);
+            if (added) continue;
+            const Observation& first = *at->second;
+            fail_at(file, o.place,
+                    "its column '" + at->first + "' is also a column of " + first.place.key +
+                        " (line " + std::to_string(first.place.line) + "); choose another name");
+        }
+}
+
 void read_observations(const Reader& r, ObservationFile& f) {
     for (const auto& [k, v] : r.table) {
         const std::string key(k.str());
@@ -211,14 +250,17 @@ void read_observations(const Reader& r, ObservationFile& f) {
     std::stable_sort(
         f.observations.begin(), f.observations.end(),
         [](const Observation& a, const Observation& b) { return a.place.line < b.place.line; });
+    check_columns(r.file, f.observations);
 }
 
 } // namespace
 
 const char* kind_name(Kind kind) {
-    for (const KindEntry& k : kinds())
-        if (k.kind == kind) return k.name;
-    return "?";
+    return entry(kind).name;
+}
+
+const std::vector<std::string>& column_endings(Kind kind) {
+    return entry(kind).columns;
 }
 
 void fail_at(const std::string& file, const Place& where, const std::string& what) {

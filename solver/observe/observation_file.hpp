@@ -26,6 +26,14 @@ enum class Kind {
 // The kind's name in the file ("water-content").
 const char* kind_name(Kind kind);
 
+// What the balance file puts before a budget group's name to head its
+// running totals.
+inline constexpr const char* kRunningTotal = "cum_";
+
+// What follows an observation's name in each of its columns of the
+// observation file, in their order ("" for a kind with one column).
+const std::vector<std::string>& column_endings(Kind kind);
+
 // Where an item stands in the file, for messages: "FILE:LINE: KEY: what".
 struct Place {
     std::string key; // dotted key, e.g. "observations.h1.point"

@@ -1,5 +1,7 @@
 #include "solver/results/group_budgets.hpp"
 
+#include "solver/observe/observation_file.hpp"
+
 namespace seep {
 
 void add_group_step(GroupBudgets& budgets, const std::vector<double>& Q, double DT,
@@ -26,7 +28,7 @@ void add_group_step(GroupBudgets& budgets, const std::vector<double>& Q, double 
 
 std::string group_header(const GroupBudgets& budgets) {
     std::string s;
-    for (const char* prefix : {"", "cum_"})
+    for (const char* prefix : {"", obs::kRunningTotal})
         for (const std::string& n : budgets.names)
             for (const char* end : {".in", ".out"}) {
                 s += ',';

@@ -120,29 +120,26 @@ void values(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
     }
 }
 
-void names(const Target& t, std::vector<ColumnName>& out) {
-    const std::string& n = t.name;
-    switch (t.kind) {
+Unit unit_of(Kind kind) {
+    switch (kind) {
     case Kind::Head:
     case Kind::Pressure:
     case Kind::WaterTable:
-        out.push_back({n, Unit::Length});
-        return;
+    case Kind::SeepageFace:
+        return Unit::Length;
+    case Kind::Flux:
+        return Unit::Rate;
     case Kind::Saturation:
     case Kind::WaterContent:
-        out.push_back({n});
-        return;
-    case Kind::Flux:
-        for (const char* s : {".in", ".out", ".net"}) out.push_back({n + s, Unit::Rate});
-        return;
     case Kind::Gradient:
-        out.insert(out.end(),
-                   {{n + ".max"}, {n + ".max_element"}, {n + ".upward"}, {n + ".upward_element"}});
-        return;
-    case Kind::SeepageFace:
-        out.insert(out.end(), {{n + ".exit", Unit::Length}, {n + ".length", Unit::Length}});
-        return;
+        return Unit::None;
     }
+    return Unit::None;
+}
+
+void names(const Target& t, std::vector<ColumnName>& out) {
+    for (const std::string& end : obs::column_endings(t.kind))
+        out.push_back({t.name + end, unit_of(t.kind)});
 }
 
 } // namespace

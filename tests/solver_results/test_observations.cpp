@@ -171,6 +171,13 @@ TEST(Observations, TheFileIsRefusedNamingLineAndKey) {
         {"[observations.\"a,b\"]\nkind = \"head\"\nnode = 1\n", "a name of letters"},
         {"[observations.time]\nkind = \"head\"\nnode = 1\n",
          ":1: observations.time: the name of one of the first columns"},
+        // Two columns of one name: a reader would take the first for both.
+        {sets + "[observations.toe]\nkind = \"flux\"\ngroup = \"toe\"\n"
+                "[observations.\"toe.in\"]\nkind = \"head\"\nnode = 1\n",
+         ":8: observations.toe.in: its column 'toe.in' is also a column of observations.toe "
+         "(line 5)"},
+        {"[node_sets]\na = [1]\ncum_a = [2]\n[budgets]\ngroups = [\"cum_a\", \"a\"]\n",
+         ":5: budgets.groups: the groups 'a' and 'cum_a' would head the same balance column"},
     };
     for (const auto& c : cases) {
         const std::string got = refusal(s, c.text);
