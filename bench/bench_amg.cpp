@@ -105,7 +105,9 @@ const std::vector<Choice>& choices() {
         {"interp_ext+i_pmax2", [](seep::AmgOptions& o) { o.max_elements = 2; }},
         {"interp_ext+i_pmax6", [](seep::AmgOptions& o) { o.max_elements = 6; }},
         {"interp_trunc0.2", [](seep::AmgOptions& o) { o.truncation = 0.2; }},
-        {"aggressive_1", [](seep::AmgOptions& o) { o.aggressive_levels = 1; }},
+        {"no_aggressive", [](seep::AmgOptions& o) { o.aggressive_levels = 0; }},
+        {"aggressive_multipass", [](seep::AmgOptions& o) { o.aggressive_interpolation = 4; }},
+        {"aggressive_2", [](seep::AmgOptions& o) { o.aggressive_levels = 2; }},
         {"relax_hybridGS_3/4", [](seep::AmgOptions& o) { o.relax_down = 3, o.relax_up = 4; }},
         {"relax_symGS_6", [](seep::AmgOptions& o) { o.relax_down = 6, o.relax_up = 6; }},
         {"relax_l1Jacobi_18", [](seep::AmgOptions& o) { o.relax_down = 18, o.relax_up = 18; }},
@@ -138,9 +140,14 @@ void BM_AmgChoice(benchmark::State& state) {
     c.change(o);
     seep::SolverWork built; // also starts the message-passing layer, once
     seep::choose_amg_options(built, o);
-    {
+    // A fresh hierarchy beside the kept one, once untimed: the first case
+    // would otherwise also pay for growing the heap to hold both.
+    for (int warm = 0; warm < 2; ++warm) {
+        seep::SolverWork fresh;
+        seep::choose_amg_options(fresh, o);
         std::vector<double> P = section().st.P;
-        solve(built, P);
+        section().s.RHS = rhs;
+        solve(warm == 0 ? built : fresh, P);
     }
     long long its = 0;
     for (auto _ : state) {
@@ -154,7 +161,7 @@ void BM_AmgChoice(benchmark::State& state) {
     state.SetLabel(c.name);
 }
 BENCHMARK(BM_AmgChoice)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 15, 1), {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 17, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(2);

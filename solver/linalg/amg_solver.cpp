@@ -116,6 +116,7 @@ void configure(HYPRE_Solver amg, const AmgOptions& o) {
     HYPRE_BoomerAMGSetPMaxElmts(amg, o.max_elements);
     HYPRE_BoomerAMGSetTruncFactor(amg, o.truncation);
     HYPRE_BoomerAMGSetAggNumLevels(amg, o.aggressive_levels);
+    HYPRE_BoomerAMGSetAggInterpType(amg, o.aggressive_interpolation);
     // Forward relaxation down the V-cycle and its reverse up it: the cycle
     // stays a symmetric operator, as the conjugate gradients need.
     HYPRE_BoomerAMGSetCycleRelaxType(amg, o.relax_down, 1);

@@ -19,16 +19,26 @@ SolveOutcome solve_amg(EquationStore& s, const SolveCall& call, SolverWork& work
 // and its addresses, and the vectors of the iteration.
 long long amg_words(const EquationStore& s, SolverWork& work);
 
-// BoomerAMG's choices (see amg_solver.cpp for what each one bought).
+// BoomerAMG's choices, measured with bench_amg (a 400,000-node layered
+// section) and on the Vauclin example's 121 x 81 grid. Against hypre's
+// defaults for 2-D diffusion (HMIS, extended+i to 4 entries, l1-Gauss-Seidel,
+// threshold 0.25) alone, one level of aggressive coarsening with 2-stage
+// extended interpolation made a fresh set-up and solve 30 % cheaper and a
+// solve on a kept hierarchy 20 % cheaper, for 11 iterations instead of 9 on
+// the section, and the Vauclin run 15 % cheaper; multipass interpolation on
+// that level needed 17 iterations. PMIS or Falgout coarsening, classical
+// interpolation, fewer interpolation entries, symmetric or Jacobi or
+// Chebyshev relaxation and thresholds 0.1 or 0.5 each cost as much or more.
 struct AmgOptions {
-    int coarsening = 10;       // HMIS
-    int interpolation = 6;     // extended+i
-    int max_elements = 4;      // interpolation entries per row
-    double truncation = 0.0;   // interpolation truncation factor
-    int aggressive_levels = 0; // levels of aggressive coarsening
-    int relax_down = 13;       // forward l1-Gauss-Seidel
-    int relax_up = 14;         // backward l1-Gauss-Seidel
-    double strong = 0.25;      // strength threshold
+    int coarsening = 10;              // HMIS
+    int interpolation = 6;            // extended+i
+    int max_elements = 4;             // interpolation entries per row
+    double truncation = 0.0;          // interpolation truncation factor
+    int aggressive_levels = 1;        // levels of aggressive coarsening
+    int aggressive_interpolation = 5; // 2-stage extended, matrix-matrix form
+    int relax_down = 13;              // forward l1-Gauss-Seidel
+    int relax_up = 14;                // backward l1-Gauss-Seidel
+    double strong = 0.25;             // strength threshold
     double reuse_growth = 2.0; // a kept hierarchy may need this many times the fresh iterations
 };
 
