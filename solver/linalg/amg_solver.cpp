@@ -70,10 +70,23 @@ HYPRE_ParVector par_vector(HYPRE_IJVector v) {
     return static_cast<HYPRE_ParVector>(object);
 }
 
-double* vector_data(HYPRE_IJVector v) {
-    auto* par = reinterpret_cast<hypre_ParVector*>(par_vector(v));
-    return hypre_VectorData(hypre_ParVectorLocalVector(par));
-}
+// Lends an array to one of the library's vectors for as long as it lives,
+// so that a V-cycle reads and writes the iteration's own vectors in place.
+class Lent {
+  public:
+    Lent(HYPRE_IJVector v, double* data)
+        : local_(hypre_ParVectorLocalVector(reinterpret_cast<hypre_ParVector*>(par_vector(v)))),
+          own_(hypre_VectorData(local_)) {
+        hypre_VectorData(local_) = data;
+    }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+    ~Lent() { hypre_VectorData(local_) = own_; }
+
+  private:
+    hypre_Vector* local_;
+    double* own_;
+};
 
 HYPRE_ParCSRMatrix par_matrix(HYPRE_IJMatrix m) {
     void* object = nullptr;
@@ -155,16 +168,15 @@ class VCycle final : public Preconditioner {
             w.options.reuse_growth * static_cast<double>(w.record.fresh_iterations);
         allowance_ = std::max(4LL, static_cast<long long>(allowed));
     }
+    // The cycle takes the residual as its right-hand side where it stands
+    // (zero at the prescribed nodes, whose rows are the identity) and leaves
+    // its correction in z; the iteration reads z at free nodes only.
     void apply(CgWork& cg) override {
-        double* rhs = vector_data(w_.ij_rhs);
-        double* sol = vector_data(w_.ij_sol);
-        const int n = w_.pattern.n;
-        std::fill(rhs, rhs + n, 0.0);
-        std::fill(sol, sol + n, 0.0);
-        for (int i : cg.FREEL) rhs[i - 1] = cg.r[i];
+        double* z = cg.z.data() + 1;
+        std::fill(z, z + w_.pattern.n, 0.0);
+        const Lent rhs(w_.ij_rhs, cg.r.data() + 1), sol(w_.ij_sol, z);
         HYPRE_BoomerAMGSolve(w_.amg, par_matrix(w_.ij), par_vector(w_.ij_rhs),
                              par_vector(w_.ij_sol));
-        for (int i : cg.FREEL) cg.z[i] = sol[i - 1];
     }
     bool renew(long long iteration) override {
         if (fresh_ || iteration < allowance_) return false;

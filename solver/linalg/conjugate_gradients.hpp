@@ -15,7 +15,8 @@ namespace seep {
 // nothing once they have their size. Indexed by node number; FREEL lists the
 // free nodes in increasing order, RUNS the same nodes as ranges of consecutive
 // numbers (first, last pairs) for the element-wise loops. DIAG is the cleaned
-// diagonal of the free rows.
+// diagonal of the free rows. r stays zero at the prescribed nodes through a
+// solve, so a preconditioner may take it whole.
 struct CgWork {
     std::vector<double> r, p, z, DIAG;
     std::vector<int> FREEL, RUNS;
