@@ -20,15 +20,16 @@ SolveOutcome solve_amg(EquationStore& s, const SolveCall& call, SolverWork& work
 long long amg_words(const EquationStore& s, SolverWork& work);
 
 // BoomerAMG's choices, measured with bench_amg (a 400,000-node layered
-// section) and on the Vauclin example's 121 x 81 grid. Against hypre's
-// defaults for 2-D diffusion (HMIS, extended+i to 4 entries, l1-Gauss-Seidel,
-// threshold 0.25) alone, one level of aggressive coarsening with 2-stage
-// extended interpolation made a fresh set-up and solve 30 % cheaper and a
-// solve on a kept hierarchy 20 % cheaper, for 11 iterations instead of 9 on
-// the section, and the Vauclin run 15 % cheaper; multipass interpolation on
-// that level needed 17 iterations. PMIS or Falgout coarsening, classical
-// interpolation, fewer interpolation entries, symmetric or Jacobi or
-// Chebyshev relaxation and thresholds 0.1 or 0.5 each cost as much or more.
+// section) and on the Vauclin example's 121 x 81 grid. HMIS coarsening,
+// extended+i interpolation to 4 entries, l1-Gauss-Seidel and threshold 0.25
+// are the library's advice for 2-D diffusion; adding one level of aggressive
+// coarsening with 2-stage extended interpolation made a fresh set-up and
+// solve 30 % cheaper and a solve on a kept hierarchy 20 % cheaper (11
+// iterations instead of 9 on the section), and the Vauclin run 11-15 %
+// cheaper; multipass interpolation on that level needed 17 iterations. PMIS
+// or Falgout coarsening, classical interpolation, fewer entries, symmetric,
+// Jacobi or Chebyshev relaxation, and thresholds 0.1 or 0.5 each cost as
+// much or more.
 struct AmgOptions {
     int coarsening = 10;              // HMIS
     int interpolation = 6;            // extended+i
