@@ -138,24 +138,29 @@ void BM_AmgChoice(benchmark::State& state) {
     const std::vector<double> rhs = section().s.RHS;
     seep::AmgOptions o;
     c.change(o);
-    seep::SolverWork built; // also starts the message-passing layer, once
-    seep::choose_amg_options(built, o);
-    // A fresh hierarchy beside the kept one, once untimed: the first case
-    // would otherwise also pay for growing the heap to hold both.
-    for (int warm = 0; warm < 2; ++warm) {
-        seep::SolverWork fresh;
-        seep::choose_amg_options(fresh, o);
+    // Every solve starts from the same heads and right-hand side.
+    const auto solve_afresh = [&rhs](seep::SolverWork& work) {
         std::vector<double> P = section().st.P;
         section().s.RHS = rhs;
-        solve(warm == 0 ? built : fresh, P);
+        return solve(work, P).iterations;
+    };
+    const auto fresh_work = [&o] {
+        seep::SolverWork work;
+        seep::choose_amg_options(work, o);
+        return work;
+    };
+    seep::SolverWork built = fresh_work();
+    solve_afresh(built); // builds the kept hierarchy; starts the message-passing layer once
+    {
+        // A fresh hierarchy beside the kept one, once untimed: the first case
+        // would otherwise also pay for growing the heap to hold both.
+        seep::SolverWork fresh = fresh_work();
+        solve_afresh(fresh);
     }
     long long its = 0;
     for (auto _ : state) {
-        seep::SolverWork fresh;
-        seep::choose_amg_options(fresh, o);
-        std::vector<double> P = section().st.P;
-        section().s.RHS = rhs;
-        its = solve(kept ? built : fresh, P).iterations;
+        seep::SolverWork fresh = fresh_work();
+        its = solve_afresh(kept ? built : fresh);
     }
     state.counters["iterations"] = static_cast<double>(its);
     state.SetLabel(c.name);
