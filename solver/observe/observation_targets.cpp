@@ -106,8 +106,11 @@ Target resolve(const ObservationFile& f, const Observation& o, const MeshView& v
         resolve_point(f, o, v, t);
         break;
     case Kind::Flux:
+        t.nodes = node_list(f, o, v.mesh.NUMNP);
+        break;
     case Kind::SeepageFace:
         t.nodes = node_list(f, o, v.mesh.NUMNP);
+        t.sides = face_sides(v.mesh, t.nodes);
         break;
     case Kind::WaterTable:
         resolve_line(f, o, v, t);

@@ -5,6 +5,7 @@
 // checked here: node and element numbers, points inside the mesh, a vertical
 // line that crosses it.
 #include "solver/input/mesh.hpp"
+#include "solver/observe/face_sides.hpp"
 #include "solver/observe/observation_file.hpp"
 #include "solver/observe/point_location.hpp"
 
@@ -18,6 +19,7 @@ struct Target {
     Kind kind = Kind::Head;
     PointWeights at;           // head, pressure, saturation, water-content
     std::vector<int> nodes;    // flux, seepage-face
+    std::vector<Side> sides;   // seepage-face
     std::vector<int> elements; // gradient
     double x = 0;              // water-table
 };

@@ -112,7 +112,7 @@ void values(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
         gradient(t, m, out);
         return;
     case Kind::SeepageFace: {
-        const FaceState face = seepage_face(m.mesh, m.st.KODE, t.nodes);
+        const FaceState face = seepage_face(m.mesh, m.st.KODE, {t.nodes, t.sides});
         out.push_back(maybe(face.exit));
         out.push_back(number(face.length));
         return;

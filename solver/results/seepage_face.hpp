@@ -1,10 +1,12 @@
 #pragma once
 // A seepage face at the end of a step: its exit point (the elevation of the
-// highest node that drains, code 2) and its active length, the length
-// between nodes taken in order of elevation that both hold a prescribed head
-// (code > 0), at least one of them draining. So a face above a tailwater is
-// measured from the tailwater node up to the exit point.
+// highest node that drains, code 2) and its active length, the length of its
+// sides whose two nodes both hold a prescribed head (code > 0), at least one
+// of them draining. So a face above a tailwater is measured from the
+// tailwater node up to the exit point, and a drain whose bottom and walls
+// drain is measured along them.
 #include "solver/input/mesh.hpp"
+#include "solver/observe/face_sides.hpp"
 
 #include <optional>
 #include <vector>
@@ -16,6 +18,11 @@ struct FaceState {
     double length = 0.0;
 };
 
-FaceState seepage_face(const Mesh& mesh, const std::vector<int>& KODE, std::vector<int> nodes);
+struct FaceNodes {
+    const std::vector<int>& nodes;
+    const std::vector<obs::Side>& sides;
+};
+
+FaceState seepage_face(const Mesh& mesh, const std::vector<int>& KODE, const FaceNodes& face);
 
 } // namespace seep
