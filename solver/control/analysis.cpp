@@ -85,6 +85,7 @@ void begin_step(Channels& ch, Model& m, Work& w, RunState& rs) {
     if (rs.ISTEP > 0) {
         if (well_present(m.c)) update_well(m.c, m.mesh, m.mat, m.bnd, m.st, rs.DT);
         apply_time_tables(m.c, m.mesh, m.bnd, m.st, rs.TIME, rs.DT);
+        name_tables_past_their_end(ch, m.bnd, table_time(rs.TIME, rs.DT), w.table_ends);
     }
     apply_surface_flux(m.c, m.bnd, m.st, rs.ISTEP > 0, rs.TIME, rs.DT);
 }

@@ -4,6 +4,7 @@
 #include "solver/control/anderson.hpp"
 #include "solver/control/channels.hpp"
 #include "solver/control/run_state.hpp"
+#include "solver/control/table_ends.hpp"
 #include "solver/input/boundaries.hpp"
 #include "solver/input/controls.hpp"
 #include "solver/input/materials.hpp"
@@ -46,6 +47,7 @@ struct Work {
     ConservativeStorage storage; // the mass-conservative storage term, when chosen
     WaterBalance balance;        // the water balance of the steps so far
     AndersonState anderson;      // the accelerated Picard iteration's past passes
+    TableEnds table_ends;        // the time tables already named as ending early
 };
 
 // Reads the first stage's boundary data, time record, materials and nodes,

@@ -148,13 +148,14 @@ struct River {
         }
         in.NBH = 1;
         in.NNBH = g.ny;
-        in.NTBH = 3;
+        const int rows = static_cast<int>(table.size() / 2);
+        in.NTBH = rows;
         in.boundary_groups += I(g.ny, 5) + "\n";
         for (int j = 0; j < g.ny; ++j) {
             in.boundary_groups += I(g.node(0, j), 10);
             if (j % 7 == 6 || j + 1 == g.ny) in.boundary_groups += "\n";
         }
-        in.boundary_groups += I(3, 5) + "\n" + pairs(table);
+        in.boundary_groups += I(rows, 5) + "\n" + pairs(table);
         for (int i = 0; i < g.nx; ++i)
             for (int j = 0; j < g.ny; ++j) {
                 int kode = 0;
@@ -204,6 +205,28 @@ TEST(Boundaries, RiverNodesFallDryAndComeBackWhileTheSeepageFaceFollows) {
         EXPECT_GE(wet_face[7], 1);
         EXPECT_EQ(lines_of(s.status()).back(), "NOMARL, 0.0  ,0  ");
     }
+}
+
+// A river table that stops at time 1 of a run to time 2 is extrapolated
+// from its last two rows, as such tables always are; the run names it once,
+// at the first step past its end.
+TEST(Boundaries, ATableThatEndsBeforeTheRunIsNamedOnce) {
+    River full, short_table;
+    short_table.table = {0, 1.8, 1, 0.3};
+    const std::string note = "the head table of boundary 1 ends at time 1 but is looked up at "
+                             "time 1.125: its last two rows are extrapolated";
+    const Solved s = solve(short_table.input(false), "short_river");
+    ASSERT_EQ(s.run.status, 0) << s.run.out << s.run.err;
+    EXPECT_EQ(s.run.err, "seepage_solver: warning: " + note + "\n");
+    const std::string listing = s.listing();
+    const std::string line = " ***** WARNING: " + note + "\n";
+    const auto at = listing.find(line);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(listing.find("WARNING", at + line.size()), std::string::npos);
+    const Solved f = solve(full.input(false), "full_river");
+    ASSERT_EQ(f.run.status, 0) << f.run.err;
+    EXPECT_EQ(f.run.err, "");
+    EXPECT_EQ(f.listing().find("WARNING"), std::string::npos);
 }
 
 } // namespace
