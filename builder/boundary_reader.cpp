@@ -21,6 +21,7 @@ void read_head(Section& s, Boundary& b) {
         b.table = s.pairs("table");
         check_times(s, "table", b.table);
     }
+    b.far_head = s.boolean("far_head", false);
 }
 
 void read_flux(Section& s, Boundary& b) {

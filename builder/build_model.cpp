@@ -3,6 +3,7 @@
 #include "builder/boundaries.hpp"
 #include "builder/deck_check.hpp"
 #include "builder/group_check.hpp"
+#include "builder/head_levels.hpp"
 #include "builder/input_writer.hpp"
 #include "builder/model_reader.hpp"
 #include "builder/observation_writer.hpp"
@@ -161,6 +162,7 @@ BuildSummary run(const BuildRequest& request, std::ostream& log, std::ostream& w
 
     Mesh mesh = read_mesh(mesh_file);
     match_materials(model, mesh);
+    check_head_levels(model, mesh);
     note_unused_groups(mesh, model);
     print_warnings(model, warnings);
     BuildSummary summary;

@@ -47,9 +47,10 @@ struct Boundary {
     Origin origin;
     std::string group; // physical group name (the key of [boundaries.NAME])
     BoundaryKind kind = BoundaryKind::Head;
-    double head = 0; // total head (Head), face pressure head (Seepage)
-    double flux = 0; // flux per unit length of curve, or per point (Flux)
-    Table table;     // (time, total head) or (time, nodal discharge)
+    double head = 0;       // total head (Head), face pressure head (Seepage)
+    double flux = 0;       // flux per unit length of curve, or per point (Flux)
+    Table table;           // (time, total head) or (time, nodal discharge)
+    bool far_head = false; // the head may lie far above or below the model (confirmed)
     // Surface: potential rate, lowest pressure head, optional rate table.
     double rate = 0, min_pressure_head = 0;
     Table rate_table;

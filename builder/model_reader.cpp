@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 namespace build {
 
@@ -77,6 +78,50 @@ void read_initial(Section& initial, Model& m) {
     initial.finish();
 }
 
+// The confined default suits only models that are confined by nature: with
+// seepage faces, a soil surface or a well it keeps every node saturated and
+// the faces never drain, which runs and answers wrongly without a word.
+void require_regime(Section& top, const Model& m, bool regime_given) {
+    if (regime_given) return;
+    for (const Boundary& b : m.boundaries) {
+        const bool free_surface = b.kind == BoundaryKind::Seepage ||
+                                  b.kind == BoundaryKind::Surface || b.kind == BoundaryKind::Well;
+        if (free_surface)
+            top.fail("", "the key 'regime' is missing: the boundary '" + b.group +
+                             "' (a seepage face, soil surface or well) needs regime = "
+                             "\"unconfined\", or regime = \"confined\" to keep every node "
+                             "saturated");
+    }
+}
+
+std::string shown(double v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
+}
+
+double last_transient_end(const Model& m) {
+    double end = m.time.end;
+    for (const StageChange& s : m.stages) end = std::max(end, s.time.end);
+    return end;
+}
+
+// The solver extrapolates a time table past its last row, so a hydrograph
+// that ends before a transient stage does would drive its boundary on along
+// the slope of its last two rows. Each stage starts its time at 0.
+void refuse_short_tables(const Model& m) {
+    if (m.KSTAGE == 1) return;
+    const double end = last_transient_end(m);
+    for (const Boundary& b : m.boundaries) {
+        const bool table = b.kind == BoundaryKind::HeadTable || b.kind == BoundaryKind::FluxTable;
+        if (table && b.table.size() > 1 && b.table.back().first < end)
+            fail_at(m.path, b.origin,
+                    "table: the table ends at time " + shown(b.table.back().first) +
+                        ", before the end of the run's transient stage (" + shown(end) +
+                        "); extend it to that time");
+    }
+}
+
 } // namespace
 
 TimeControl read_time_control(Section& time, const TimeControl& fallback) {
@@ -104,6 +149,7 @@ Model read_model(const std::string& path) {
     m.path = path;
     m.model_dir = std::filesystem::path(path).parent_path().string();
     Section top(path, root, "", 1);
+    const bool regime_given = top.has("regime");
     read_control(top, m);
     Section units = top.section("units");
     read_units(units, m.units);
@@ -120,6 +166,7 @@ Model read_model(const std::string& path) {
     read_materials(materials, m);
     Section boundaries = top.section("boundaries");
     read_boundaries(boundaries, m);
+    require_regime(top, m, regime_given);
     if (top.has("transient")) {
         if (m.KSTAGE != 0)
             top.fail("transient", "only an analysis \"steady-then-transient\" has this block");
@@ -145,13 +192,13 @@ Model read_model(const std::string& path) {
     // The solver stops (code 9999) when the print-out times run out before
     // the end of a transient stage; the list serves every stage.
     if (m.KSTAGE != 1 && !m.print_times.empty()) {
-        double last_end = m.time.end;
-        for (const StageChange& s : m.stages) last_end = std::max(last_end, s.time.end);
+        const double last_end = last_transient_end(m);
         if (m.print_times.back() < last_end)
             top.fail("print_times", "the last print-out time must reach the end of every "
                                     "transient stage (" +
                                         std::to_string(last_end) + ")");
     }
+    refuse_short_tables(m);
     // read with the mesh by the observation writer
     top.take("units");
     top.take("observations");

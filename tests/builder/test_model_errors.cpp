@@ -21,11 +21,11 @@ soil = "sand"
 
 [boundaries.left]
 type = "head"
-head = 10.0
+head = 1.5
 
 [boundaries.right]
 type = "head"
-head = 7.0
+head = 1.2
 )";
 
 struct Case {
@@ -52,7 +52,7 @@ TEST(ModelErrors, EachMistakeNamesItsKeyAndLine) {
          "",
          {"model.toml:8: soils.sand.porosity: unknown key"}},
         {"physical group missing from the mesh",
-         kModel + "\n[boundaries.drain]\ntype = \"seepage\"\n",
+         kModel + "\n[boundaries.drain]\ntype = \"flux\"\nflux = 1.0\n",
          "",
          {"model.toml:20: boundaries.drain:", "no physical curve or point 'drain'"}},
         {"material naming a soil that does not exist",
@@ -75,7 +75,7 @@ TEST(ModelErrors, EachMistakeNamesItsKeyAndLine) {
          "Physical Surface(\"cap\") = {2};\n",
          {"model.toml:9: materials: the physical surface 'cap'", "has no [materials.cap] table"}},
         {"a wrong type",
-         replaced(kModel, "head = 7.0", "head = \"high\""),
+         replaced(kModel, "head = 1.2", "head = \"high\""),
          "",
          {"model.toml:18: boundaries.right.head: a number is expected"}},
         {"print-out times ending before the final time",
@@ -83,6 +83,23 @@ TEST(ModelErrors, EachMistakeNamesItsKeyAndLine) {
                   "flow = \"vertical\"\nanalysis = \"transient\"\nprint_times = [0.5]\n"),
          "",
          {"model.toml:5: print_times:", "must reach the end"}},
+        {"a seepage face left to the confined default",
+         kModel + "\n[boundaries.drain]\ntype = \"seepage\"\n",
+         "",
+         {"model.toml:1: the key 'regime' is missing: the boundary 'drain'",
+          "regime = \"unconfined\""}},
+        {"a head table that ends before the run",
+         replaced(replaced(kModel, "head = 1.2", "table = [[0, 1.2], [0.5, 1.1]]"),
+                  "flow = \"vertical\"\n", "flow = \"vertical\"\nanalysis = \"transient\"\n"),
+         "",
+         {"model.toml:17: boundaries.right: table: the table ends at time 0.5, before the end "
+          "of the run's transient stage (1)"}},
+        {"a head in centimetres on a model in metres",
+         replaced(kModel, "head = 1.2", "head = 120"),
+         "",
+         {"model.toml:16: boundaries.right: head: the head 120 lies more than the model's "
+          "height (1) above its top (1)",
+          "far_head = true"}},
         {"a TOML syntax error",
          replaced(kModel, "[materials.body]", "[materials.body"),
          "",

@@ -138,9 +138,11 @@ soil = "sand"
 [boundaries.bottom]
 type = "head"
 head = 13.0
+far_head = true
 [boundaries.top]
 type = "head"
 head = 10.0
+far_head = true
 [observations.i_body]
 kind = "gradient"
 element_set = "body"
@@ -247,7 +249,7 @@ TEST(Observations, CheckRefusesAnObservationFileThatDoesNotFitTheMesh) {
     e2e::write_file(s.file("column.toml"), model);
     const e2e::ProgramRun built = buildtest::build_in(s.dir, "column.toml -o COLUMN2.DAT");
     EXPECT_EQ(built.status, 2);
-    EXPECT_NE(built.err.find("column.toml:36: observations.wt.x: the vertical line x = 5 misses"),
+    EXPECT_NE(built.err.find("column.toml:38: observations.wt.x: the vertical line x = 5 misses"),
               std::string::npos)
         << built.err;
     EXPECT_FALSE(fs::exists(s.file("COLUMN2.DAT")));

@@ -139,7 +139,7 @@ TEST(ModelChecks, RefusalsAndWarnings) {
          {"seepline_build: warning: model.toml: the physical curve 'bottom' of rect.geo has no "
           "[boundaries.bottom] table; its nodes stay no-flow"}},
         {"table naming no group",
-         kModel + "\n[boundaries.drain]\ntype = \"seepage\"\n",
+         kModel + "\n[boundaries.drain]\ntype = \"flux\"\nflux = 1.0\n",
          "",
          2,
          {"boundaries.drain:", "no physical curve or point 'drain'"}},

@@ -25,9 +25,11 @@ soil = "sand"
 [boundaries.left]
 type = "head"
 head = 10.0
+far_head = true
 [boundaries.right]
 type = "head"
 head = 7.0
+far_head = true
 )";
 
 e2e::Solved solve(const std::string& dir) {
@@ -82,7 +84,8 @@ TEST(BuiltModels, AOneMaterialRectangleGivesTheLinearSolution) {
 
 TEST(BuiltModels, AFluxAlongACurveIsSharedOutByLengthAndLeavesAtTheHeads) {
     std::string model = kLinear;
-    model.replace(model.find("type = \"head\"\nhead = 10.0"), 24, "type = \"flux\"\nflux = 0.5");
+    const std::string left = "type = \"head\"\nhead = 10.0\nfar_head = true";
+    model.replace(model.find(left), left.size(), "type = \"flux\"\nflux = 0.5");
     buildtest::Rectangle r;
     r.h = 0.15;
     const e2e::Solved s = build_and_solve("builder_flux", model, r);
