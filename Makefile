@@ -6,11 +6,13 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PKGS := g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev clang-format \
   libcli11-dev libsuitesparse-dev libhypre-dev mpi-default-dev libtomlplusplus-dev \
   libgmsh-dev gmsh libboost-graph-dev python3-vtk9 python3-numpy ccache libopenblas-dev \
-  clang libclang-rt-14-dev slurm-wlm munge
+  clang libclang-rt-14-dev slurm-wlm munge python3-matplotlib python3-scipy
 # slurm-wlm, munge: the study test submits a job array to a one-node cluster
 # that tests/slurm/one_node_cluster.sh starts in a private folder.
 # libopenblas-dev: the sparse Cholesky factorization spends its time in BLAS,
 # and the reference BLAS that the other packages pull in is several times slower.
+# python3-matplotlib, python3-scipy: seepline_plot draws the figures with matplotlib
+# and solves for the flow net's stream function with scipy's sparse solver.
 # clang, libclang-rt-14-dev: the fuzz targets (libFuzzer) of `make fuzz`.
 # Compilations are cached by content (ccache), with paths taken relative to the
 # checkout so that another clone of the project reuses them.
