@@ -124,7 +124,8 @@ class _Records:
 def read_results(path):
     """Reads a whole results file. Raises ReadError naming the record that is wrong."""
     try:
-        data = open(path, "rb").read()
+        with open(path, "rb") as f:
+            data = f.read()
     except OSError as error:
         raise ReadError(path, error.strerror or str(error)) from None
     rec = _Records(path, data)

@@ -84,7 +84,7 @@ def _boundary_values(mesh, step, loop):
     carries = (step.code[loop] >= 1) | (q != 0)
     nxt = np.roll(np.arange(len(loop)), -1)
     length = np.hypot(np.diff(mesh.x[np.append(loop, loop[0])]), np.diff(mesh.y[np.append(loop, loop[0])]))
-    w_next = np.where(carries[nxt], length, 0.0)  # edge i -> i+1
+    w_next = np.where(carries & carries[nxt], length, 0.0)  # edge i -> i+1
     w_prev = np.roll(w_next, 1)  # edge i-1 -> i
     total = w_next + w_prev
     lone = total == 0
