@@ -38,10 +38,11 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The demo needs the three programs only, not the tests.
+# The demo needs the five programs (and seepline_plot, written by cmake), not the tests.
 demo: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) -t seepage_solver result_converter history_extractor
+	cmake --build $(BUILD) -j $(JOBS) -t seepage_solver result_converter history_extractor \
+	  seepline_build seepline_study
 	./examples/run_demo.sh $(BUILD)
 
 bench: deps

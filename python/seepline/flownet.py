@@ -4,7 +4,9 @@ from dataclasses import dataclass
 
 import numpy as np
 
-from .section import Drawn, traced_phreatic, triangulation
+from matplotlib.collections import LineCollection
+
+from .section import Drawn, material_edges, traced_phreatic, triangulation
 from .stream import stream_function, why_not
 
 
@@ -82,7 +84,7 @@ def draw_flownet(fig, results, step, options):
     phreatic = options.phreatic if options.phreatic is not None else traced_phreatic(tri, step.pressure_head)
     for i, line in enumerate(phreatic):
         ax.plot(line[:, 0], line[:, 1], color="deepskyblue", linewidth=2, label="phreatic line" if i == 0 else None)
-    ax.triplot(tri, color="0.85", linewidth=0.2, zorder=0) if len(mesh.x) < 20000 else None
+    ax.add_collection(LineCollection(material_edges(mesh, tri.triangles, owner), colors="k", linewidths=1.0))
     ax.set_aspect("equal")
     ax.set_xlabel(f"x ({options.length_unit})")
     ax.set_ylabel(f"y ({options.length_unit})")

@@ -79,7 +79,8 @@ def draw_section(fig, results, step, options):
         values, label = step.pressure_head, f"pressure head ({unit})"
         levels = MaxNLocator(12).tick_values(np.nanmin(values), np.nanmax(values))
     if options.fill != "none" and np.ptp(levels) > 0:
-        filled = ax.tricontourf(tri, np.nan_to_num(values, nan=0.0), levels=levels, cmap="viridis", alpha=0.85)
+        filled = ax.tricontourf(tri, np.nan_to_num(values, nan=0.0), levels=levels, cmap="viridis", alpha=0.85,
+                                extend="both")
         fig.colorbar(filled, ax=ax, label=label, shrink=0.8)
         drawn.values["fill_levels"] = np.asarray(filled.levels)
     if options.mesh:
