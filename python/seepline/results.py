@@ -165,3 +165,26 @@ def read_results(path):
         steps.append(Step(n, number, time, nodal["code"].copy(), pressure, nodal["discharge"].copy(),
                           velocity.copy(), pressure + mesh.y))
     return Results(str(path), mesh, steps)
+
+
+def write_results(path, mesh, steps):
+    """Writes `mesh` and `steps` (objects with the fields of Mesh and Step) as a
+    results file, the inverse of read_results: for tests and benchmarks."""
+
+    def record(payload):
+        frame = np.int32(len(payload)).tobytes()
+        return frame + payload + frame
+
+    table = np.zeros(len(mesh.corners), ELEMENT)
+    table["corners"], table["material"] = np.asarray(mesh.corners) + 1, mesh.material
+    table["sin"], table["cos"] = mesh.sin, mesh.cos
+    parts = [record(mesh.title.ljust(80).encode("latin-1")[:80]), record(np.int32(len(mesh.x)).tobytes()),
+             record(np.column_stack([mesh.x, mesh.y]).astype("<f8").tobytes()),
+             record(np.int32(len(mesh.corners)).tobytes()), record(table.tobytes())]
+    for s in steps:
+        nodal = np.zeros(len(mesh.x), NODE_VALUES)
+        nodal["code"], nodal["pressure_head"], nodal["discharge"] = s.code, s.pressure_head, s.discharge
+        parts += [record(np.int32(s.step).tobytes() + np.float64(s.time).tobytes()), record(nodal.tobytes()),
+                  record(np.asarray(s.velocity, "<f8").tobytes())]
+    with open(path, "wb") as f:
+        f.write(b"".join(parts))

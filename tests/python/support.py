@@ -85,25 +85,13 @@ def dam_run():
 def write_results(path, x, y, elements, steps, title="TEST"):
     """A results file: elements as (corners 1-based, material); steps as
     (step, time, code, pressure, discharge, velocity (NUMEL, 2))."""
+    from seepline.results import Mesh, Step, write_results as write
 
-    def record(payload):
-        return np.int32(len(payload)).tobytes() + payload + np.int32(len(payload)).tobytes()
-
-    element_type = np.dtype([("c", "<i4", 4), ("m", "<i4"), ("s", "<f8"), ("o", "<f8")])
-    table = np.zeros(len(elements), element_type)
-    for i, (corners, material) in enumerate(elements):
-        table[i] = (corners, material, 0.0, 1.0)
-    nodal_type = np.dtype([("k", "<i4"), ("p", "<f8"), ("q", "<f8")])
-    out = record(title.ljust(80).encode()) + record(np.int32(len(x)).tobytes())
-    out += record(np.column_stack([x, y]).astype("<f8").tobytes()) + record(np.int32(len(elements)).tobytes())
-    out += record(table.tobytes())
-    for number, time, code, pressure, discharge, velocity in steps:
-        nodal = np.zeros(len(x), nodal_type)
-        nodal["k"], nodal["p"], nodal["q"] = code, pressure, discharge
-        out += record(np.int32(number).tobytes() + np.float64(time).tobytes()) + record(nodal.tobytes())
-        out += record(np.asarray(velocity, "<f8").tobytes())
-    with open(path, "wb") as f:
-        f.write(out)
+    corners = np.array([c for c, _ in elements]) - 1
+    material = np.array([m for _, m in elements])
+    zeros = np.zeros(len(elements))
+    mesh = Mesh(title, np.asarray(x, float), np.asarray(y, float), corners, material, zeros, zeros + 1)
+    write(path, mesh, [Step(i, n, t, c, p, q, v) for i, (n, t, c, p, q, v) in enumerate(steps)])
     return path
 
 
