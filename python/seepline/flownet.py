@@ -6,7 +6,7 @@ import numpy as np
 
 from matplotlib.collections import LineCollection
 
-from .section import Drawn, material_edges, traced_phreatic, triangulation
+from .section import Drawn, material_edges, set_section_axes, traced_phreatic, triangulation
 from .stream import stream_function, why_not
 
 
@@ -52,10 +52,9 @@ def draw_flownet(fig, results, step, options):
     drawn = Drawn()
     unit_q = f"{options.length_unit}2/{options.time_unit}"
     span = prescribed_head_range(step)
-    if span is None or span[1] <= span[0]:
+    reason = why_not(mesh, step)
+    if reason is None and (span is None or span[1] <= span[0]):
         reason = "no two different prescribed heads to draw equipotentials between"
-    else:
-        reason = why_not(mesh, step)
     wet = (step.pressure_head[tri.triangles] >= 0).any(axis=1)
     tri.set_mask(~wet)
     if span is not None and span[1] > span[0]:
@@ -85,9 +84,7 @@ def draw_flownet(fig, results, step, options):
     for i, line in enumerate(phreatic):
         ax.plot(line[:, 0], line[:, 1], color="deepskyblue", linewidth=2, label="phreatic line" if i == 0 else None)
     ax.add_collection(LineCollection(material_edges(mesh, tri.triangles, owner), colors="k", linewidths=1.0))
-    ax.set_aspect("equal")
-    ax.set_xlabel(f"x ({options.length_unit})")
-    ax.set_ylabel(f"y ({options.length_unit})")
+    set_section_axes(ax, mesh, options.length_unit)
     ax.set_title(f"{mesh.title}\nflow net, step {step.step}", fontsize=9)
     ax.legend(loc="upper right", fontsize=7)
     return drawn

@@ -55,7 +55,7 @@ def traced_phreatic(ax_tri, pressure):
     """The zero of pressure head traced on the triangles (when no file gives it)."""
     import matplotlib.pyplot as plt
 
-    if pressure.min() > 0 or pressure.max() < 0:
+    if pressure.min() >= 0 or pressure.max() <= 0:
         return []
     fig = plt.figure()
     try:
@@ -106,14 +106,23 @@ def draw_section(fig, results, step, options):
     draw_faces(ax, mesh, step, drawn)
     if options.arrows:
         draw_arrows(ax, mesh, step, owner)
-    ax.set_aspect("equal")
-    ax.autoscale_view()
-    ax.set_xlabel(f"x ({unit})")
-    ax.set_ylabel(f"y ({unit})")
+    set_section_axes(ax, mesh, unit)
     ax.set_title(f"{mesh.title}\nstep {step.step}, time {step.time:g}", fontsize=9)
     if ax.get_legend_handles_labels()[0]:
         ax.legend(loc="upper right", fontsize=7)
     return drawn
+
+
+def set_section_axes(ax, mesh, unit, widest=4.0):
+    """Equal scales, unless the section is more than `widest` times as wide as it
+    is high: then y is stretched so that it is (and the label says by how much)."""
+    width, height = np.ptp(mesh.x), np.ptp(mesh.y)
+    stretch = max(1.0, width / (widest * height)) if height > 0 else 1.0
+    ax.set_aspect(stretch)
+    ax.autoscale_view()
+    ax.set_xlabel(f"x ({unit})")
+    ax.set_ylabel(f"y ({unit})" + (f", vertical scale x{stretch:.3g}" if stretch > 1 else ""))
+    return stretch
 
 
 def draw_faces(ax, mesh, step, drawn):
