@@ -53,8 +53,9 @@ def boundary_loops(mesh):
     tris = np.where((area < 0)[:, None], tris[:, [0, 2, 1]], tris)
     edges = np.concatenate([tris[:, [0, 1]], tris[:, [1, 2]], tris[:, [2, 0]]])
     key = np.sort(edges, axis=1)
-    _, inverse, counts = np.unique(key, axis=0, return_inverse=True, return_counts=True)
-    outer = edges[counts[inverse.ravel()] == 1]
+    key = key[:, 0] * len(x) + key[:, 1]  # one integer per undirected edge: a 1-D sort is fast
+    _, inverse, counts = np.unique(key, return_inverse=True, return_counts=True)
+    outer = edges[counts[inverse] == 1]
     following = {}
     for a, b in outer:
         following.setdefault(int(a), []).append(int(b))
@@ -130,7 +131,10 @@ def stream_function(mesh, step):
     free = used & ~fixed
     if free.any():
         a = matrix[free][:, free].tocsc()
-        psi[free] = scipy.sparse.linalg.spsolve(a, rhs[free] - matrix[free][:, fixed] @ psi[fixed])
+        # The matrix is symmetric: a minimum-degree ordering of A + A^T keeps the
+        # factor several times smaller than the default column ordering.
+        psi[free] = scipy.sparse.linalg.spsolve(a, rhs[free] - matrix[free][:, fixed] @ psi[fixed],
+                                                permc_spec="MMD_AT_PLUS_A")
     psi[~used] = np.nan
     psi -= np.nanmin(psi[fixed]) if fixed.any() else 0.0
     return StreamFunction(psi, discharge, closure)
