@@ -166,9 +166,17 @@ def main(argv=None):
 
         fig = plt.figure(figsize=SIZES[args.command], dpi=100)
         status = COMMANDS[args.command](args, fig)
+        # Written beside its name and renamed when whole, so that a failure
+        # leaves an earlier figure of that name as it was.
         partial = args.output + ".part"
-        fig.savefig(partial, format=kind, bbox_inches="tight")
-        os.replace(partial, args.output)
+        try:
+            fig.savefig(partial, format=kind, bbox_inches="tight")
+            os.replace(partial, args.output)
+        except OSError as error:
+            raise UsageError(f"{args.output}: cannot write the figure: {error.strerror or error}") from None
+        finally:
+            if os.path.exists(partial):
+                os.remove(partial)
         return status
     except (ReadError, UsageError) as error:
         print(f"seepline_plot: {error}", file=sys.stderr)

@@ -111,6 +111,15 @@ class Refusals(unittest.TestCase):
                 if os.path.exists(out):
                     os.remove(out)
 
+    def test_an_output_that_cannot_be_written_leaves_nothing_behind(self):
+        folder = support.dam_run()
+        taken = os.path.join(support.scratch("taken"), "figure.png")
+        os.makedirs(taken, exist_ok=True)  # a folder holds the name
+        done = plot("section", os.path.join(folder, "RESULTS.BIN"), "-o", taken)
+        self.assertEqual(done.returncode, 2, done.stderr)
+        self.assertIn("figure.png: cannot write the figure", done.stderr)
+        self.assertFalse(os.path.exists(taken + ".part"))
+
     def test_help(self):
         done = plot("--help")
         self.assertEqual(done.returncode, 0)
