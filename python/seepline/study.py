@@ -1,5 +1,7 @@
 """A study's results: distribution of one output, its exceedance, a scatter
 against a parameter and the sensitivity ranking."""
+import os
+
 import numpy as np
 
 from .errors import ReadError
@@ -67,5 +69,5 @@ def draw_study(fig, study, observation=None, threshold=None, parameter=None):
         drawn.values["ranking"] = ranks
     else:
         bar_ax.text(0.5, 0.5, "no sensitivity table", ha="center", transform=bar_ax.transAxes)
-    fig.suptitle(f"{study.folder.rstrip('/').rsplit('/', 1)[-1]}: {len(values)} members used", fontsize=9)
+    fig.suptitle(f"{os.path.basename(os.path.abspath(study.folder))}: {len(values)} members used", fontsize=9)
     return drawn
