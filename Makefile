@@ -6,11 +6,13 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PKGS := g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev clang-format \
   libcli11-dev libsuitesparse-dev libhypre-dev mpi-default-dev libtomlplusplus-dev \
   libgmsh-dev gmsh libboost-graph-dev python3-vtk9 python3-numpy ccache libopenblas-dev \
-  clang libclang-rt-14-dev slurm-wlm munge
+  clang libclang-rt-14-dev slurm-wlm munge python3-matplotlib python3-scipy
 # slurm-wlm, munge: the study test submits a job array to a one-node cluster
 # that tests/slurm/one_node_cluster.sh starts in a private folder.
 # libopenblas-dev: the sparse Cholesky factorization spends its time in BLAS,
 # and the reference BLAS that the other packages pull in is several times slower.
+# python3-matplotlib, python3-scipy: seepline_plot draws the figures with matplotlib
+# and solves for the flow net's stream function with scipy's sparse solver.
 # clang, libclang-rt-14-dev: the fuzz targets (libFuzzer) of `make fuzz`.
 # Compilations are cached by content (ccache), with paths taken relative to the
 # checkout so that another clone of the project reuses them.
@@ -36,10 +38,11 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The demo needs the three programs only, not the tests.
+# The demo needs the five programs (and seepline_plot, written by cmake), not the tests.
 demo: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) -t seepage_solver result_converter history_extractor
+	cmake --build $(BUILD) -j $(JOBS) -t seepage_solver result_converter history_extractor \
+	  seepline_build seepline_study
 	./examples/run_demo.sh $(BUILD)
 
 bench: deps

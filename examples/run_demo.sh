@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the earth-dam example end to end in out/demo/ from the three programs'
+# Runs the earth-dam example end to end in out/demo/ from the programs'
 # command lines: the solver, the Tecplot and ParaView conversions and the CSV
-# histories, then shows what each program wrote.
-# Usage: examples/run_demo.sh BUILD_DIR   (the folder holding the three programs)
+# histories, the figures of the section and the flow net, and the builder on
+# the dam's model; then shows what each program wrote.
+# Usage: examples/run_demo.sh BUILD_DIR   (the folder holding the programs)
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -15,7 +16,7 @@ build="$(cd "$1" && pwd)"
 example="$root/examples/earth_dam"
 demo="$root/out/demo"
 
-for program in seepage_solver result_converter history_extractor; do
+for program in seepage_solver result_converter history_extractor seepline_build seepline_study seepline_plot; do
     if [ ! -x "$build/$program" ]; then
         echo "run_demo: $build/$program not found; build first (make build)" >&2
         exit 1
@@ -52,7 +53,14 @@ esac
 run converter_console.txt "$build/result_converter" RESULTS.BIN --to tecplot -o DAM.PLT --step all
 run paraview_console.txt "$build/result_converter" RESULTS.BIN --to vtu -o dam --input DAM.DAT
 run history_console.txt "$build/history_extractor" RESULTS.BIN --select SELECT.TXT
+run section_console.txt "$build/seepline_plot" section RESULTS.BIN --input DAM.DAT --phreatic DAM.phreatic.csv \
+    -o dam_section.png
+run flownet_console.txt "$build/seepline_plot" flownet RESULTS.BIN --phreatic DAM.phreatic.csv -o dam_flownet.png
+run builder_console.txt "$build/seepline_build" dam.toml -o DAM_BUILT.DAT
 cat converter_console.txt paraview_console.txt history_console.txt
+echo "flow net: $(cat flownet_console.txt)"
+echo "builder:"
+cat builder_console.txt
 
 echo
 echo "=== files in out/demo (bytes)"
@@ -84,6 +92,9 @@ cat QTIME.csv
 echo
 echo "=== dam.pvd (ParaView collection: open it in ParaView)"
 cat dam.pvd
+
+echo
+echo "=== dam_section.png, dam_flownet.png: the section and the flow net (seepline_plot)"
 
 echo
 echo "Outputs are in $demo"
