@@ -3,6 +3,7 @@
 #include "common/app/command_line.hpp"
 #include "common/app/exit_status.hpp"
 #include "common/app/program_main.hpp"
+#include "study/calibration/calibrate_command.hpp"
 #include "study/commands.hpp"
 
 #include <CLI/CLI.hpp>
@@ -50,6 +51,26 @@ void add_common(CLI::App& sub, study::CommandLine& c) {
         ->type_name("DIR");
 }
 
+CLI::App* add_calibrate(CLI::App& cli, study::CalibrateLine& c) {
+    CLI::App* sub = cli.add_subcommand(
+        "calibrate", "fit the [calibration]'s parameters to its records (docs/calibration.md)");
+    sub->add_option("STUDY", c.study_path, "the study file (.toml)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    sub->add_option("--dir", c.dir, "the folder (default: <STUDY stem>.calibration beside STUDY)")
+        ->type_name("DIR");
+    sub->add_option("--jobs", c.jobs, "member runs at once (default: the number of cores)")
+        ->check(CLI::PositiveNumber);
+    sub->add_flag("--slurm", c.slurm, "run each batch of members as a Slurm job array");
+    sub->add_option("--max-running", c.max_running, "with --slurm: array tasks at once (%M)")
+        ->check(CLI::PositiveNumber);
+    sub->add_option("--sbatch", c.sbatch_args, "with --slurm: an argument for sbatch (repeat)")
+        ->type_name("ARG")
+        ->allow_extra_args(false);
+    sub->add_flag("--force", c.force, "start afresh in a folder made for another calibration");
+    return sub;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +108,10 @@ int main(int argc, char** argv) {
             cli.add_subcommand("member", "run one member (what each array task runs)");
         add_common(*member, c);
         member->add_option("--index", c.index, "the member's number")->required();
+        study::CalibrateLine cal;
+        CLI::App* calibrate = add_calibrate(cli, cal);
         if (!app::parse_arguments(cli, argc, argv)) return static_cast<int>(app::kDone);
+        if (calibrate->parsed()) return study::calibrate_command(cal);
         if (run->parsed()) return study::run_command(c);
         if (submit->parsed()) return study::submit_command(c);
         if (gather->parsed()) return study::gather_command(c);
