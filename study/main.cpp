@@ -4,6 +4,7 @@
 #include "common/app/exit_status.hpp"
 #include "common/app/program_main.hpp"
 #include "study/calibration/calibrate_command.hpp"
+#include "study/calibration/export_pest.hpp"
 #include "study/commands.hpp"
 
 #include <CLI/CLI.hpp>
@@ -71,6 +72,31 @@ CLI::App* add_calibrate(CLI::App& cli, study::CalibrateLine& c) {
     return sub;
 }
 
+struct PestLines {
+    study::ExportLine pest;
+    std::string observations, output;
+    CLI::App *exporter = nullptr, *simulated = nullptr;
+};
+
+void add_pest(CLI::App& cli, PestLines& l) {
+    l.exporter = cli.add_subcommand("export-pest", "write the calibration as a PEST control file "
+                                                   "with its template and instruction files");
+    l.exporter->add_option("STUDY", l.pest.study_path, "the study file (.toml)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    l.exporter->add_option("--dir", l.pest.dir, "the folder (default: <STUDY stem>.pest)")
+        ->type_name("DIR");
+    l.simulated = cli.add_subcommand("simulated", "the value of each record at its time, one a "
+                                                  "line, from a run's observations table");
+    l.simulated->add_option("STUDY", l.pest.study_path, "the study file (.toml)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    l.simulated->add_option("--observations", l.observations, "the run's observations table")
+        ->required()
+        ->check(CLI::ExistingFile);
+    l.simulated->add_option("-o", l.output, "the file written")->required();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -110,8 +136,13 @@ int main(int argc, char** argv) {
         member->add_option("--index", c.index, "the member's number")->required();
         study::CalibrateLine cal;
         CLI::App* calibrate = add_calibrate(cli, cal);
+        PestLines pest;
+        add_pest(cli, pest);
         if (!app::parse_arguments(cli, argc, argv)) return static_cast<int>(app::kDone);
         if (calibrate->parsed()) return study::calibrate_command(cal);
+        if (pest.exporter->parsed()) return study::export_pest_command(pest.pest);
+        if (pest.simulated->parsed())
+            return study::simulated_command(pest.pest.study_path, pest.observations, pest.output);
         if (run->parsed()) return study::run_command(c);
         if (submit->parsed()) return study::submit_command(c);
         if (gather->parsed()) return study::gather_command(c);
