@@ -39,6 +39,9 @@ Example: a Monte Carlo study of the earth dam's conductivity.
 
 The folder (default: dam_mc.study beside the study file) holds members.csv,
 members/NNNN/ and the tables results.csv, summary.csv and sensitivity.csv.
+A study file with a [calibration] table (fitted parameters with start, min,
+max; the records to fit) is fitted by  seepline_study calibrate STUDY --jobs 2
+and exported by  seepline_study export-pest STUDY  (docs/calibration.md).
 The solver and the builder are taken from the folder of seepline_study.
 Exit status: 0 every member done, 2 a mistake in the study or the command
 line (nothing written), 3 tables written but some member failed or has not

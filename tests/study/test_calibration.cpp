@@ -160,6 +160,22 @@ TEST(Calibration, AnInterruptedFitContinuesToTheSameEstimates) {
     EXPECT_NE(changed.err.find("another study"), std::string::npos) << changed.err;
 }
 
+// A model that fails at the start values (here every run stopped by a time
+// limit too short for it) is run a second time, then reported, not fitted.
+TEST(Calibration, AModelThatFailsAtTheStartIsRetriedOnceThenReported) {
+    SKIP_WITHOUT_OBSERVATIONS();
+    Scratch s("cal_fails");
+    std::string text = study_text();
+    text.replace(text.find("work_list"), 0, "time_limit = 0.000001\n");
+    write_case(s, text, records(Noise{}));
+    const e2e::ProgramRun r = study(s, "calibrate study.toml --dir fit --jobs 2");
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_NE(r.err.find("the model failed at the start values"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("time limit"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(s.path("fit/runs/0001/retried")));
+    EXPECT_FALSE(fs::exists(s.path("fit/calibration.toml")));
+}
+
 struct BadCase {
     const char* what;
     std::string study, records;
