@@ -22,8 +22,9 @@ inline double strip_head(double k1, double k2, double x) {
     return x <= 5.0 ? 10.0 - q * x / k1 : q * (10.0 - x) / k2;
 }
 
-// The strip's input data file with the two markers.
-inline std::string two_zone_input() {
+// The strip's input data file with the two markers; `transient`: from heads
+// of 0 inside, in ten steps of 0.5 days (specific storage 0.1 per metre).
+inline std::string two_zone_input(bool transient = false) {
     e2e::Grid g;
     g.nx = 11;
     g.ny = 2;
@@ -38,7 +39,14 @@ inline std::string two_zone_input() {
     for (std::size_t at = 0, e = 1; at < elements.size(); at = elements.find('\n', at) + 1, ++e)
         if (e > 5) elements.replace(at + 50, 5, "    2");
     in.elements = elements;
-    const std::string rest = e2e::material(1, 1, 0.3, 0).substr(10);
+    const std::string rest = e2e::material(1, 1, 0.3, transient ? 0.1 : 0.0).substr(10);
+    if (transient) {
+        in.KSTAGE = -1;
+        in.DT = in.DTMAX = 0.5;
+        in.TMAX = 5.0;
+        in.TPRINT = {5.0};
+        in.NT = 1;
+    }
     in.materials = "~   k1   ~" + rest + "~   k2   ~" + rest;
     for (int i = 0; i < g.nx; ++i)
         for (int j = 0; j < g.ny; ++j) {
@@ -54,8 +62,8 @@ inline int strip_node(int x) {
 }
 
 // TWO.tpl and WORK.LST in the scratch's work folder.
-inline void write_two_zones(const Scratch& s) {
-    e2e::write_file(s.path("TWO.tpl"), two_zone_input());
+inline void write_two_zones(const Scratch& s, bool transient = false) {
+    e2e::write_file(s.path("TWO.tpl"), two_zone_input(transient));
     e2e::write_file(s.path("WORK.LST"), e2e::work_list());
 }
 

@@ -37,6 +37,13 @@ std::string study_text(const std::string& extra = "") {
            kParameters + outputs() + "[calibration]\nrecords = \"records.csv\"\n" + extra;
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
 struct Noise {
     double q_sd = 0.0, head_sd = 0.0;
     std::uint64_t seed = 1;
@@ -160,6 +167,43 @@ TEST(Calibration, AnInterruptedFitContinuesToTheSameEstimates) {
     EXPECT_NE(changed.err.find("another study"), std::string::npos) << changed.err;
 }
 
+// A transient run: records between its steps are matched linearly in time.
+// They are made by the model itself at the true values, through the files
+// export-pest writes (the template filled as an estimation program fills
+// it, the model command's values at the records' times).
+TEST(Calibration, RecordsBetweenTheStepsOfATransientRunAreFitted) {
+    SKIP_WITHOUT_OBSERVATIONS();
+    Scratch s("cal_transient");
+    std::string recs = "time,output,value,sd\n";
+    for (const char* time : {"1.25", "2.75", "4"})
+        for (const char* output : {"q", "h2", "h5", "h8"})
+            recs += std::string(time) + "," + output + ",0,0.01\n";
+    write_case(s, study_text(), recs);
+    write_two_zones(s, true);
+    ASSERT_EQ(study(s, "export-pest study.toml --dir pest").status, 0);
+    std::string tpl = e2e::read_file(s.path("pest/TWO.tpl")).substr(6);
+    tpl.replace(tpl.find("~   k1   ~"), 10, "        2.");
+    tpl.replace(tpl.find("~   k2   ~"), 10, "       0.5");
+    e2e::write_file(s.path("pest/TWO.DAT"), tpl);
+    const std::string script = s.path("pest/model.sh");
+    ASSERT_EQ(std::system(std::string("'").append(script).append("' >/dev/null 2>&1").c_str()), 0);
+    const std::vector<std::string> made = lines_of(e2e::read_file(s.path("pest/simulated.txt")));
+    ASSERT_EQ(made.size(), 12u);
+    std::vector<std::string> rows = lines_of(recs);
+    std::string truth = rows[0] + "\n";
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        std::string row = rows[i + 1];
+        row.replace(row.find(",0,"), 3, "," + made[i] + ",");
+        truth += row + "\n";
+    }
+    e2e::write_file(s.path("records.csv"), truth);
+    const e2e::ProgramRun r = study(s, "calibrate study.toml --dir fit --jobs 2");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const toml::table report = toml::parse_file(s.path("fit/calibration.toml"));
+    EXPECT_NEAR(estimate(report, "k1").value, kK1, 1e-3 * kK1) << r.out;
+    EXPECT_NEAR(estimate(report, "k2").value, kK2, 1e-3 * kK2) << r.out;
+}
+
 // A model that fails at the start values (here every run stopped by a time
 // limit too short for it) is run a second time, then reported, not fitted.
 TEST(Calibration, AModelThatFailsAtTheStartIsRetriedOnceThenReported) {
@@ -232,13 +276,6 @@ TEST(Calibration, MistakesAreRefusedWithTheirPlace) {
 
 namespace studytest {
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
