@@ -122,6 +122,9 @@ void check_outputs_unreduced(const Study& s) {
 
 void read_calibration_parameters(TomlTable& top, Study& s) {
     top.take("calibration"); // read by read_calibration
+    if (top.has("sampling"))
+        top.fail("sampling", "a calibration samples nothing: its [parameters.NAME] tables give "
+                             "start, min and max (or a fixed value); remove [sampling]");
     const std::vector<FitParameter> all = read_all(top, s);
     bool any = false;
     for (const FitParameter& p : all) any = any || p.fitted;

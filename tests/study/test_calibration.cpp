@@ -256,6 +256,8 @@ TEST(Calibration, MistakesAreRefusedWithTheirPlace) {
          "calibration.iterations: unknown key"},
         {"a reduced output", with("quantity = \"in\"", "quantity = \"in\"\nstep = \"max\""), good,
          "outputs.q: a calibration reads each output at its records' times"},
+        {"a sampling as well", study_text("[sampling]\nmethod = \"grid\"\n"), good,
+         "sampling: a calibration samples nothing"},
         {"a derivative that is no choice", study_text("derivative = \"backward\"\n"), good,
          "calibration.derivative: 'backward' is not one of forward, central"},
     };
