@@ -133,9 +133,17 @@ class RecordsCost : public ceres::CostFunction {
                 double d = 0.0;
                 if (per == 1) {
                     d = (at[k].simulated[i] - base.simulated[i]) / ps[k].taken;
-                } else {
+                } else if ((ps[2 * k].taken > 0.0) != (ps[2 * k + 1].taken > 0.0)) {
                     const Probe &a = ps[2 * k], &b = ps[2 * k + 1];
                     d = (at[2 * k].simulated[i] - at[2 * k + 1].simulated[i]) / (a.taken - b.taken);
+                } else {
+                    // At a bound both steps went the same way: one side only.
+                    d = (at[2 * k].simulated[i] - base.simulated[i]) / ps[2 * k].taken;
+                }
+                if (!std::isfinite(d)) {
+                    fault_ = "the derivative of record line " + std::to_string(c_.records[i].line) +
+                             " by " + c_.parameters[fitted_[k]].name + " is not a number";
+                    return false;
                 }
                 jacobian[i * p + k] = c_.records[i].weight * d;
             }
@@ -145,6 +153,10 @@ class RecordsCost : public ceres::CostFunction {
     const Calibration& c_;
     ModelRuns& runs_;
     std::vector<std::size_t> fitted_;
+
+  public:
+    // A fault of this program (not of the model), found inside the fit.
+    mutable std::string fault_;
 };
 
 class IterationLog : public ceres::IterationCallback {
@@ -219,11 +231,13 @@ FitResult fit(const Calibration& c, ModelRuns& runs, const IterationReport& repo
         problem.SetParameterLowerBound(r.theta.data(), static_cast<int>(k), to_fit(p, p.min));
         problem.SetParameterUpperBound(r.theta.data(), static_cast<int>(k), to_fit(p, p.max));
     }
+    FLAGS_minloglevel = google::GLOG_ERROR; // the fit reports for itself
     ceres::Solver::Options options = solver_options(c.settings);
     IterationLog log(c, runs, r.theta, report, r.iterations);
     options.callbacks.push_back(&log);
     ceres::Solver::Summary summary;
     ceres::Solve(options, &problem, &summary);
+    if (!cost->fault_.empty()) throw app::Failure(app::kInternalError, cost->fault_);
     r.converged = summary.termination_type == ceres::CONVERGENCE;
     r.termination = summary.message;
     if (summary.termination_type == ceres::FAILURE)

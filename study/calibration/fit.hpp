@@ -7,7 +7,8 @@
 // The Jacobian is made by finite differences from model runs: the step of a
 // fitted coordinate t is h = step * max(|t|, 1) for a log-transformed one and
 // h = step * |t| otherwise (step * (max - min) at t = 0), forward (one run
-// per parameter, backward at the upper bound) or central (two); the step
+// per parameter, backward at the upper bound) or central (two; one-sided
+// at a bound, where both would fall on the same side); the step
 // actually taken is measured on the values the members are given. All the
 // runs of one Jacobian form one batch of members, run side by side. A
 // perturbed member that fails twice has its step halved (at most three

@@ -94,20 +94,26 @@ std::vector<std::string> inseparable(const toml::table& report) {
     return names;
 }
 
+// With either derivative; the first step takes k2 to its lower bound, where
+// central differences must fall back to one side.
 TEST(Calibration, RecoversTheConductivitiesFromStartsTenTimesAway) {
     SKIP_WITHOUT_OBSERVATIONS();
-    Scratch s("cal_exact");
-    write_case(s, study_text(), records(Noise{}));
-    const e2e::ProgramRun r = study(s, "calibrate study.toml --dir fit --jobs 2");
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    const toml::table report = toml::parse_file(s.path("fit/calibration.toml"));
-    EXPECT_NEAR(estimate(report, "k1").value, kK1, 1e-3 * kK1) << r.out;
-    EXPECT_NEAR(estimate(report, "k2").value, kK2, 1e-3 * kK2) << r.out;
-    EXPECT_TRUE(inseparable(report).empty());
-    EXPECT_LT(report["objective"].value_or(1.0), 1e-6);
-    for (const char* table :
-         {"parameters.csv", "correlation.csv", "residuals.csv", "groups.csv", "iterations.csv"})
-        EXPECT_TRUE(fs::exists(s.path(std::string("fit/") + table))) << table;
+    for (const char* derivative : {"forward", "central"}) {
+        Scratch s("cal_exact");
+        write_case(s, study_text("derivative = \"" + std::string(derivative) + "\"\n"),
+                   records(Noise{}));
+        const e2e::ProgramRun r = study(s, "calibrate study.toml --dir fit --jobs 2");
+        ASSERT_EQ(r.status, 0) << derivative << r.out << r.err;
+        EXPECT_EQ(r.err, "") << derivative;
+        const toml::table report = toml::parse_file(s.path("fit/calibration.toml"));
+        EXPECT_NEAR(estimate(report, "k1").value, kK1, 1e-3 * kK1) << derivative << r.out;
+        EXPECT_NEAR(estimate(report, "k2").value, kK2, 1e-3 * kK2) << derivative << r.out;
+        EXPECT_TRUE(inseparable(report).empty());
+        EXPECT_LT(report["objective"].value_or(1.0), 1e-6);
+        for (const char* table :
+             {"parameters.csv", "correlation.csv", "residuals.csv", "groups.csv", "iterations.csv"})
+            EXPECT_TRUE(fs::exists(s.path(std::string("fit/") + table))) << table;
+    }
 }
 
 TEST(Calibration, NoisyRecordsGiveIntervalsHoldingTheTrueValues) {
