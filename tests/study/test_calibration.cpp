@@ -210,6 +210,50 @@ TEST(Calibration, RecordsBetweenTheStepsOfATransientRunAreFitted) {
     EXPECT_NEAR(estimate(report, "k2").value, kK2, 1e-3 * kK2) << r.out;
 }
 
+// A builder model (the recharge example): the conductivity of its soil, a
+// key of the model, recovered from the ditch's outflow and the water table
+// in the transient run, made by the model itself at ks = 1 m/day.
+TEST(Calibration, ABuilderModelsKeyIsRecoveredFromItsOwnRecords) {
+    SKIP_WITHOUT_OBSERVATIONS();
+    Scratch s("cal_builder");
+    const std::string model = "[model]\nbuilder = \"" + std::string(SEEPLINE_SOURCE_DIR) +
+                              "/examples/recharge/recharge.toml\"\n";
+    const std::string outputs = "[outputs.q_ditch]\nkind = \"flux\"\ngroup = \"ditch\"\n"
+                                "quantity = \"out\"\n"
+                                "[outputs.wt_25]\nkind = \"water-table\"\nx = 25.0\n";
+    e2e::write_file(s.path("truth.toml"), model +
+                                              "[sampling]\nmethod = \"grid\"\n"
+                                              "[parameters.ks]\nkey = \"soils.loam.ks\"\n"
+                                              "values = [1.0]\n" +
+                                              outputs);
+    ASSERT_EQ(study(s, "run truth.toml --dir truth").status, 0);
+    e2e::write_file(s.path("study.toml"),
+                    model +
+                        "[parameters.ks]\nkey = \"soils.loam.ks\"\nstart = 0.2\nmin = 0.01\n"
+                        "max = 10.0\ntransform = \"log\"\n" +
+                        outputs + "[calibration]\nrecords = \"records.csv\"\n");
+    std::vector<std::string> rows;
+    for (const char* time : {"30", "90", "180"})
+        for (const char* output : {"q_ditch", "wt_25"})
+            rows.push_back(std::string(time) + "," + output);
+    std::string recs = "time,output,value,sd\n";
+    for (const std::string& r : rows) recs += r + ",0,0.01\n";
+    e2e::write_file(s.path("records.csv"), recs);
+    const e2e::ProgramRun made =
+        study(s, "simulated study.toml --observations "
+                 "truth/members/0001/recharge.observations.csv -o made.txt");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::vector<std::string> values = lines_of(e2e::read_file(s.path("made.txt")));
+    ASSERT_EQ(values.size(), rows.size());
+    recs = "time,output,value,sd\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) recs += rows[i] + "," + values[i] + ",0.01\n";
+    e2e::write_file(s.path("records.csv"), recs);
+    const e2e::ProgramRun r = study(s, "calibrate study.toml --dir fit --jobs 2");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const toml::table report = toml::parse_file(s.path("fit/calibration.toml"));
+    EXPECT_NEAR(estimate(report, "ks").value, 1.0, 1e-3) << r.out;
+}
+
 // A model that fails at the start values (here every run stopped by a time
 // limit too short for it) is run a second time, then reported, not fitted.
 TEST(Calibration, AModelThatFailsAtTheStartIsRetriedOnceThenReported) {
