@@ -2,7 +2,8 @@
 // have a closed form: conductivities recovered from records made by that
 // form, intervals that hold the true values under noise, parameters seen only
 // through their outflow reported inseparable, an interrupted fit continued,
-// and every mistake in the input refused with its place.
+// a transient run, a builder model, a model that fails, and every mistake in
+// the input refused with its place.
 #include "study/csv.hpp"
 #include "tests/study/calibration_fixture.hpp"
 
@@ -16,62 +17,6 @@ namespace studytest {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr double kK1 = 2.0, kK2 = 0.5; // the true conductivities
-
-const char* kParameters = "[parameters.k1]\nstart = 0.2\nmin = 0.01\nmax = 100.0\n"
-                          "transform = \"log\"\n"
-                          "[parameters.k2]\nstart = 5.0\nmin = 0.01\nmax = 100.0\n"
-                          "transform = \"log\"\n";
-
-std::string outputs() {
-    std::string text = "[outputs.q]\nkind = \"flux\"\nnodes = [1, 2]\nquantity = \"in\"\n";
-    for (int x : {2, 4, 5, 6, 8})
-        text += "[outputs.h" + std::to_string(x) +
-                "]\nkind = \"head\"\nnode = " + std::to_string(strip_node(x)) + "\n";
-    return text;
-}
-
-std::string study_text(const std::string& extra = "") {
-    return std::string("[model]\ntemplate = \"TWO.tpl\"\nwork_list = \"WORK.LST\"\n") +
-           kParameters + outputs() + "[calibration]\nrecords = \"records.csv\"\n" + extra;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-struct Noise {
-    double q_sd = 0.0, head_sd = 0.0;
-    std::uint64_t seed = 1;
-};
-
-// The closed form's values, with noise of the given standard deviations
-// (the records' sd is that deviation, or 1% where there is none).
-std::string records(const Noise& n, bool heads = true) {
-    std::mt19937_64 g(n.seed);
-    auto sd = [](double s, double v) { return s > 0.0 ? s : 0.01 * std::abs(v); };
-    std::string out = "time,output,value,sd\n";
-    const double q = strip_q(kK1, kK2);
-    out += ",q," + study::csv_number(q + n.q_sd * normal_draw(g)) + "," +
-           study::csv_number(sd(n.q_sd, q)) + "\n";
-    if (!heads) return out;
-    for (int x : {2, 4, 5, 6, 8}) {
-        const double h = strip_head(kK1, kK2, x);
-        out += ",h" + std::to_string(x) + "," + study::csv_number(h + n.head_sd * normal_draw(g)) +
-               "," + study::csv_number(sd(n.head_sd, h)) + "\n";
-    }
-    return out;
-}
-
-void write_case(const Scratch& s, const std::string& study, const std::string& recs) {
-    write_two_zones(s);
-    e2e::write_file(s.path("study.toml"), study);
-    e2e::write_file(s.path("records.csv"), recs);
-}
 
 struct Estimate {
     double value = 0.0, se = 0.0, low = 0.0, high = 0.0;
@@ -321,83 +266,6 @@ TEST(Calibration, MistakesAreRefusedWithTheirPlace) {
             EXPECT_FALSE(fs::exists(s.path("fit"))) << c.what;
         }
     }
-}
-
-} // namespace
-} // namespace studytest
-
-namespace studytest {
-namespace {
-
-std::vector<std::string> words(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
-// The lines of a control file's section, up to the next "* " line.
-std::vector<std::string> section(const std::vector<std::string>& pst, const std::string& name) {
-    std::vector<std::string> out;
-    std::string title = "* ";
-    title += name;
-    auto at = std::find(pst.begin(), pst.end(), title);
-    if (at == pst.end()) return out;
-    for (++at; at != pst.end() && !at->starts_with("* "); ++at) out.push_back(*at);
-    return out;
-}
-
-// The written files read back agree with the study, and the model command,
-// run on the template filled as the estimation program fills it, gives the
-// closed form's values in the order of the observation lines.
-TEST(ExportPest, TheControlTemplateAndInstructionFilesAgreeWithTheStudy) {
-    SKIP_WITHOUT_OBSERVATIONS();
-    Scratch s("pest");
-    std::string text = study_text();
-    text.replace(text.find("start = 5.0\nmin = 0.01\nmax = 100.0\ntransform = \"log\"\n"),
-                 std::string("start = 5.0\nmin = 0.01\nmax = 100.0\ntransform = \"log\"\n").size(),
-                 "value = 0.5\n");
-    write_case(s, text, records(Noise{}));
-    const e2e::ProgramRun r = study(s, "export-pest study.toml --dir pest");
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    const std::vector<std::string> pst = lines_of(e2e::read_file(s.path("pest/TWO.pst")));
-    ASSERT_GT(pst.size(), 4u);
-    EXPECT_EQ(pst[0], "pcf");
-    EXPECT_EQ(words(pst[3]), (std::vector<std::string>{"1", "6", "1", "0", "6"}));
-    const std::vector<std::string> params = section(pst, "parameter data");
-    ASSERT_EQ(params.size(), 1u);
-    const std::vector<std::string> k1 = words(params[0]);
-    ASSERT_GE(k1.size(), 7u);
-    EXPECT_EQ(k1[0], "k1");
-    EXPECT_EQ(k1[1], "log");
-    EXPECT_DOUBLE_EQ(std::stod(k1[3]), 0.2);
-    EXPECT_DOUBLE_EQ(std::stod(k1[4]), 0.01);
-    EXPECT_DOUBLE_EQ(std::stod(k1[5]), 100.0);
-    const std::vector<std::string> observations = section(pst, "observation data");
-    ASSERT_EQ(observations.size(), 6u);
-    const std::vector<std::string> ins = lines_of(e2e::read_file(s.path("pest/records.ins")));
-    ASSERT_EQ(ins.size(), 7u);
-    EXPECT_EQ(ins[0], "pif @");
-    for (std::size_t i = 0; i < observations.size(); ++i)
-        EXPECT_EQ(ins[i + 1], std::string("l1 !").append(words(observations[i])[0]).append("!"));
-
-    std::string tpl = e2e::read_file(s.path("pest/TWO.tpl"));
-    ASSERT_TRUE(tpl.starts_with("ptf ~\n"));
-    EXPECT_EQ(tpl.find("~   k2   ~"), std::string::npos) << "the fixed parameter is written in";
-    tpl.erase(0, 6);
-    for (std::size_t at; (at = tpl.find("~   k1   ~")) != std::string::npos;)
-        tpl.replace(at, 10, "        2.");
-    e2e::write_file(s.path("pest/TWO.DAT"), tpl);
-    const std::string script = s.path("pest/model.sh");
-    ASSERT_EQ(std::system(std::string("'").append(script).append("' >/dev/null 2>&1").c_str()), 0);
-    const std::vector<std::string> simulated =
-        lines_of(e2e::read_file(s.path("pest/simulated.txt")));
-    ASSERT_EQ(simulated.size(), 6u);
-    const std::vector<double> truth = {strip_q(kK1, kK2),         strip_head(kK1, kK2, 2.0),
-                                       strip_head(kK1, kK2, 4.0), strip_head(kK1, kK2, 5.0),
-                                       strip_head(kK1, kK2, 6.0), strip_head(kK1, kK2, 8.0)};
-    for (std::size_t i = 0; i < truth.size(); ++i)
-        EXPECT_NEAR(std::stod(simulated[i]), truth[i], 1e-9) << i;
 }
 
 } // namespace
