@@ -6,7 +6,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PKGS := g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev clang-format \
   libcli11-dev libsuitesparse-dev libhypre-dev mpi-default-dev libtomlplusplus-dev \
   libgmsh-dev gmsh libboost-graph-dev python3-vtk9 python3-numpy ccache libopenblas-dev \
-  clang libclang-rt-14-dev slurm-wlm munge python3-matplotlib python3-scipy
+  clang libclang-rt-14-dev slurm-wlm munge python3-matplotlib python3-scipy libceres-dev
+# libceres-dev: seepline_study calibrate fits parameters by bounded Levenberg-Marquardt.
 # slurm-wlm, munge: the study test submits a job array to a one-node cluster
 # that tests/slurm/one_node_cluster.sh starts in a private folder.
 # libopenblas-dev: the sparse Cholesky factorization spends its time in BLAS,

@@ -60,5 +60,11 @@ if(NOT Boost_FOUND OR NOT EXISTS "${Boost_INCLUDE_DIRS}/boost/graph/cuthill_mcke
   seepline_missing("Boost.Graph" "libboost-graph-dev")
 endif()
 
+# Calibration: bounded Levenberg-Marquardt least squares (Ceres Solver, with Eigen).
+find_package(Ceres CONFIG QUIET)
+if(NOT Ceres_FOUND)
+  seepline_missing("Ceres Solver" "libceres-dev")
+endif()
+
 # The reader tests of VTK output run under Debian's Python with its VTK.
 set(SEEPLINE_PYTHON /usr/bin/python3 CACHE FILEPATH "Python with VTK for the reader tests")

@@ -3,6 +3,8 @@
 #include "common/app/command_line.hpp"
 #include "common/app/exit_status.hpp"
 #include "common/app/program_main.hpp"
+#include "study/calibration/calibrate_command.hpp"
+#include "study/calibration/export_pest.hpp"
 #include "study/commands.hpp"
 
 #include <CLI/CLI.hpp>
@@ -37,6 +39,9 @@ Example: a Monte Carlo study of the earth dam's conductivity.
 
 The folder (default: dam_mc.study beside the study file) holds members.csv,
 members/NNNN/ and the tables results.csv, summary.csv and sensitivity.csv.
+A study file with a [calibration] table (fitted parameters with start, min,
+max; the records to fit) is fitted by  seepline_study calibrate STUDY --jobs 2
+and exported by  seepline_study export-pest STUDY  (docs/calibration.md).
 The solver and the builder are taken from the folder of seepline_study.
 Exit status: 0 every member done, 2 a mistake in the study or the command
 line (nothing written), 3 tables written but some member failed or has not
@@ -48,6 +53,51 @@ void add_common(CLI::App& sub, study::CommandLine& c) {
         ->check(CLI::ExistingFile);
     sub.add_option("--dir", c.dir, "the study folder (default: <STUDY stem>.study beside STUDY)")
         ->type_name("DIR");
+}
+
+CLI::App* add_calibrate(CLI::App& cli, study::CalibrateLine& c) {
+    CLI::App* sub = cli.add_subcommand(
+        "calibrate", "fit the [calibration]'s parameters to its records (docs/calibration.md)");
+    sub->add_option("STUDY", c.study_path, "the study file (.toml)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    sub->add_option("--dir", c.dir, "the folder (default: <STUDY stem>.calibration beside STUDY)")
+        ->type_name("DIR");
+    sub->add_option("--jobs", c.jobs, "member runs at once (default: the number of cores)")
+        ->check(CLI::PositiveNumber);
+    sub->add_flag("--slurm", c.slurm, "run each batch of members as a Slurm job array");
+    sub->add_option("--max-running", c.max_running, "with --slurm: array tasks at once (%M)")
+        ->check(CLI::PositiveNumber);
+    sub->add_option("--sbatch", c.sbatch_args, "with --slurm: an argument for sbatch (repeat)")
+        ->type_name("ARG")
+        ->allow_extra_args(false);
+    sub->add_flag("--force", c.force, "start afresh in a folder made for another calibration");
+    return sub;
+}
+
+struct PestLines {
+    study::ExportLine pest;
+    std::string observations, output;
+    CLI::App *exporter = nullptr, *simulated = nullptr;
+};
+
+void add_pest(CLI::App& cli, PestLines& l) {
+    l.exporter = cli.add_subcommand("export-pest", "write the calibration as a PEST control file "
+                                                   "with its template and instruction files");
+    l.exporter->add_option("STUDY", l.pest.study_path, "the study file (.toml)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    l.exporter->add_option("--dir", l.pest.dir, "the folder (default: <STUDY stem>.pest)")
+        ->type_name("DIR");
+    l.simulated = cli.add_subcommand("simulated", "the value of each record at its time, one a "
+                                                  "line, from a run's observations table");
+    l.simulated->add_option("STUDY", l.pest.study_path, "the study file (.toml)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    l.simulated->add_option("--observations", l.observations, "the run's observations table")
+        ->required()
+        ->check(CLI::ExistingFile);
+    l.simulated->add_option("-o", l.output, "the file written")->required();
 }
 
 } // namespace
@@ -87,7 +137,15 @@ int main(int argc, char** argv) {
             cli.add_subcommand("member", "run one member (what each array task runs)");
         add_common(*member, c);
         member->add_option("--index", c.index, "the member's number")->required();
+        study::CalibrateLine cal;
+        CLI::App* calibrate = add_calibrate(cli, cal);
+        PestLines pest;
+        add_pest(cli, pest);
         if (!app::parse_arguments(cli, argc, argv)) return static_cast<int>(app::kDone);
+        if (calibrate->parsed()) return study::calibrate_command(cal);
+        if (pest.exporter->parsed()) return study::export_pest_command(pest.pest);
+        if (pest.simulated->parsed())
+            return study::simulated_command(pest.pest.study_path, pest.observations, pest.output);
         if (run->parsed()) return study::run_command(c);
         if (submit->parsed()) return study::submit_command(c);
         if (gather->parsed()) return study::gather_command(c);

@@ -1,6 +1,7 @@
 #include "study/study_reader.hpp"
 
 #include "common/app/failure.hpp"
+#include "study/calibration/calibration_reader.hpp"
 
 #include <filesystem>
 #include <map>
@@ -123,8 +124,12 @@ Study read_study(const std::string& path) {
     }
     TomlTable top(path, root, "");
     read_model(top, s);
-    read_sampling(top, s);
-    read_parameters(top, s);
+    if (top.has("calibration")) {
+        read_calibration_parameters(top, s); // fitted and fixed, no sampling
+    } else {
+        read_sampling(top, s);
+        read_parameters(top, s);
+    }
     read_outputs(top, s);
     check_names(s, top);
     top.finish();

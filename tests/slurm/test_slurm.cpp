@@ -1,7 +1,9 @@
 // A study submitted to a real Slurm (a one-node cluster started for the test
 // by tests/slurm/one_node_cluster.sh) gives the same results.csv as the same
-// study run here, apart from the time column.
+// study run here, apart from the time column; a calibration whose batches of
+// runs are job arrays gives the report of one run here.
 #include "study/csv.hpp"
+#include "tests/study/calibration_fixture.hpp"
 #include "tests/study/study_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,37 @@ TEST_F(Slurm, ASubmittedStudyGivesTheResultsOfALocalRun) {
               without_seconds(s.path("local/results.csv")));
     EXPECT_EQ(e2e::read_file(s.path("slurm/members.csv")),
               e2e::read_file(s.path("local/members.csv")));
+}
+
+TEST_F(Slurm, ACalibrationWithJobArraysGivesTheReportOfALocalOne) {
+    SKIP_WITHOUT_OBSERVATIONS();
+    Scratch s("slurm_calibration");
+    write_two_zones(s);
+    std::string text = "[model]\ntemplate = \"TWO.tpl\"\nwork_list = \"WORK.LST\"\n"
+                       "[parameters.k1]\nstart = 1.0\nmin = 0.01\nmax = 100.0\n"
+                       "transform = \"log\"\n"
+                       "[parameters.k2]\nstart = 1.0\nmin = 0.01\nmax = 100.0\n"
+                       "transform = \"log\"\n"
+                       "[outputs.q]\nkind = \"flux\"\nnodes = [1, 2]\nquantity = \"in\"\n"
+                       "[outputs.h5]\nkind = \"head\"\nnode = 11\n"
+                       "[calibration]\nrecords = \"records.csv\"\n";
+    e2e::write_file(s.path("study.toml"), text);
+    e2e::write_file(s.path("records.csv"),
+                    "time,output,value,sd\n,q," + study::csv_number(strip_q(2.0, 0.5)) +
+                        ",0.01\n,h5," + study::csv_number(strip_head(2.0, 0.5, 5.0)) + ",0.05\n");
+    const e2e::ProgramRun local = study(s, "calibrate study.toml --dir local --jobs 2");
+    ASSERT_EQ(local.status, 0) << local.out << local.err;
+    const e2e::ProgramRun slurm =
+        e2e::run_args(s.dir + "/work", SEEPLINE_STUDY,
+                      "calibrate study.toml --dir '" + s.path("slurm") +
+                          "' --slurm --max-running 2 --sbatch=--time=5",
+                      "SLURM_CONF='" + cluster_ + "/slurm.conf' timeout 600");
+    ASSERT_EQ(slurm.status, 0) << slurm.out << slurm.err;
+    EXPECT_NE(slurm.out.find("Submitted batch job"), std::string::npos) << slurm.out;
+    EXPECT_NE(e2e::read_file(s.path("slurm/runs/0002/study.sbatch")).find("#SBATCH --array=1-2%2"),
+              std::string::npos);
+    EXPECT_EQ(e2e::read_file(s.path("slurm/calibration.toml")),
+              e2e::read_file(s.path("local/calibration.toml")));
 }
 
 } // namespace
