@@ -52,6 +52,15 @@ std::vector<BadValue> bad_values() {
     const int top = nl::Column{}.top(0);
     const std::string surface_node = node(top, 9, 0, 2, -2);
     return {
+        // Arrays run to the count plus one, which must stay a 32-bit integer.
+        {"NUMNP",
+         [](Input& in) { in.NUMNP = 2147483647; },
+         {"IN.DAT line 2, columns 1-10", "NUMNP = 2147483647", "1 to 2147483646"}},
+        {"NUMEL",
+         [](Input& in) { in.NUMEL = 2147483647; },
+         {"IN.DAT line 2, columns 11-20", "NUMEL = 2147483647", "1 to 2147483646"},
+         "",
+         "IN.DAT -q --check"},
         {"IFLOW", [](Input& in) { in.IFLOW = 9; }, {"IN.DAT line 2, columns 21-25", "IFLOW = 9"}},
         {"IFLOW", [](Input& in) { in.IFLOW = 4; }, {"line 2, columns 21-25", "IFLOW = 4", "0 ("}},
         {"IFLOW", [](Input& in) { in.IFLOW = -1; }, {"line 2, columns 21-25", "IFLOW = -1"}},
