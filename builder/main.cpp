@@ -4,6 +4,7 @@
 #include "common/app/command_line.hpp"
 #include "common/app/failure.hpp"
 #include "common/app/program_main.hpp"
+#include "common/app/signal_watch.hpp"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
             ->required();
         // --help and --version end here with status 0, usage errors with 2.
         if (!app::parse_arguments(cli, argc, argv)) return static_cast<int>(app::kDone);
+        // Stopped by a signal where its files are whole, like the other programs.
+        const app::SignalWatch watch;
         build::run(request, std::cout);
         return static_cast<int>(app::kDone);
     });

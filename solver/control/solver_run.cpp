@@ -209,6 +209,8 @@ int check_input(Run& r) {
     const Outcome out = analysis_outcome(r.m, r.rs);
     if (out.status != 0) throw app::Failure(out.status, out.message);
     check_observations(r.observe_file, r.m);
+    // A check that is stopped says nothing of the input.
+    stop_if_interrupted(r.ch, "during the check of the input");
     if (!r.report.silent()) print_check_summary(stdout, r.m, r.w, r.needed, checked, r.pools);
     return 0;
 }
