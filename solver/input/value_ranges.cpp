@@ -138,11 +138,11 @@ constexpr std::array kRanges = {
                "-1E+30 to 1E+30, falling from row to row", ""},
     ValueRange{"KODE", "node records, columns 11-15; block A and B", -4, 4, "-4 to 4",
                "1 and above: a prescribed head; below 1: a free node"},
-    ValueRange{"POOLR", "WORK.LST line 12; --pools", 0, 9.0e18, "0 or more",
+    ValueRange{"POOLR", "WORK.LST line 12; --pools", 0, 9.0e18, "0 to 9000000000000000000",
                "0 or blank: 1500000 words"},
-    ValueRange{"POOLD", "WORK.LST line 13; --pools", 0, 9.0e18, "0 or more",
+    ValueRange{"POOLD", "WORK.LST line 13; --pools", 0, 9.0e18, "0 to 9000000000000000000",
                "0 or blank: 2500000 words"},
-    ValueRange{"POOLI", "WORK.LST line 14; --pools", 0, 9.0e18, "0 or more",
+    ValueRange{"POOLI", "WORK.LST line 14; --pools", 0, 9.0e18, "0 to 9000000000000000000",
                "0 or blank: 1500000 words"},
 };
 

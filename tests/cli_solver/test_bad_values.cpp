@@ -142,13 +142,19 @@ std::vector<BadValue> bad_values() {
          {"columns 11-20 (I10)", "KODE of node 3 = 7"}},
         {"POOLR",
          [](Input&) {},
-         {"WORK.LST line 12: POOLR = -5", "0 or more"},
+         {"WORK.LST line 12: POOLR = -5", "0 to 9000000000000000000"},
          work_list() + "\n\n\n\n\n\n\n-5\n"},
         {"POOLD",
          [](Input&) {},
-         {"--pools: POOLD = -2", "0 or more"},
+         {"--pools: POOLD = -2", "0 to 9000000000000000000"},
          "",
          "IN.DAT -q --pools 0,-2,0"},
+        // The message says the real bound.
+        {"POOLR",
+         [](Input&) {},
+         {"--pools: POOLR = 9223372036854775807", "0 to 9000000000000000000"},
+         "",
+         "IN.DAT -q --pools 9223372036854775807,0,0"},
     };
 }
 
