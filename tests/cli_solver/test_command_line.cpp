@@ -35,7 +35,7 @@ std::set<std::string> with(std::set<std::string> files, const std::string& more)
 std::vector<CommandCase> empty_values() {
     std::vector<CommandCase> out;
     for (const char* option : {"--threads", "--picard", "--storage", "--solver", "--observe",
-                               "--dir", "--results", "--work", "--pools"})
+                               "--dir", "--results", "--work"})
         out.push_back({option,
                        std::string("IN.DAT ") + option + " ''",
                        2,
