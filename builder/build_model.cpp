@@ -10,6 +10,7 @@
 #include "builder/renumber.hpp"
 #include "common/app/failure.hpp"
 #include "common/app/file_guard.hpp"
+#include "common/app/signal_watch.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -107,6 +108,7 @@ void check_copy(const std::string& text, const std::string& output, const Model&
     try {
         write_file(text, folder + "/IN.DAT", output);
         check_deck(folder + "/IN.DAT", output, model);
+        app::stop_if_signalled("before " + output + " was written");
     } catch (...) {
         std::error_code ec;
         fs::remove_all(folder, ec);
@@ -133,6 +135,7 @@ void write_checked(const std::string& text, const std::string& output, const Mod
     write_file(text, partial, output);
     try {
         check_deck(partial, output, model);
+        app::stop_if_signalled("before " + output + " was written");
         fs::rename(partial, output);
     } catch (const fs::filesystem_error&) {
         fs::remove(partial, ec);
@@ -161,6 +164,7 @@ BuildSummary run(const BuildRequest& request, std::ostream& log, std::ostream& w
     app::refuse_clashes({{"input data file", request.output_path}}, {{"mesh file", mesh_file}});
 
     Mesh mesh = read_mesh(mesh_file);
+    app::stop_if_signalled("while the mesh was made; nothing was written");
     match_materials(model, mesh);
     check_head_levels(model, mesh);
     note_unused_groups(mesh, model);
@@ -185,6 +189,7 @@ BuildSummary run(const BuildRequest& request, std::ostream& log, std::ostream& w
     const std::string text = input_text(built);
     const std::string observations = observation_file_name(request.output_path);
     app::refuse_clashes({{"observation file", observations}}, {{"model file", request.model_path}});
+    app::stop_if_signalled("before anything was written");
     // Checked and written first: a fault in the observations leaves no input data file.
     write_observation_file(model, mesh, request.output_path, log);
 

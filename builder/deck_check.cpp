@@ -1,6 +1,7 @@
 #include "builder/deck_check.hpp"
 
 #include "common/app/failure.hpp"
+#include "common/app/signal_watch.hpp"
 #include "common/records/records.hpp"
 #include "solver/control/run_options.hpp"
 #include "solver/control/solver_run.hpp"
@@ -61,6 +62,8 @@ void check_deck(const std::string& deck, const std::string& output, const Model&
     } catch (const app::Failure& f) {
         // Pool sizes belong to the run (its file list), not to the file.
         if (f.status == app::kNoStorage) return;
+        // A check stopped by a signal said nothing of the file.
+        app::stop_if_signalled("during the check of " + output + ", which was not written");
         said = f.what();
         status = f.status;
     } catch (const rec::InputError& e) {

@@ -1,8 +1,10 @@
 // seepline_build: a TOML model description and a gmsh mesh in, an input data
 // file for seepage_solver out.
 #include "builder/build_model.hpp"
+#include "common/app/command_line.hpp"
 #include "common/app/failure.hpp"
 #include "common/app/program_main.hpp"
+#include "common/app/signal_watch.hpp"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -62,13 +64,10 @@ int main(int argc, char** argv) {
             ->check(CLI::ExistingFile);
         cli.add_option("-o,--output", request.output_path, "the input data file to write")
             ->required();
-        try {
-            cli.parse(argc, argv);
-        } catch (const CLI::ParseError& e) {
-            // --help and --version end here with status 0, usage errors with 2.
-            const int status = cli.exit(e);
-            return status == 0 ? 0 : static_cast<int>(app::kBadInput);
-        }
+        // --help and --version end here with status 0, usage errors with 2.
+        if (!app::parse_arguments(cli, argc, argv)) return static_cast<int>(app::kDone);
+        // Stopped by a signal where its files are whole, like the other programs.
+        const app::SignalWatch watch;
         build::run(request, std::cout);
         return static_cast<int>(app::kDone);
     });

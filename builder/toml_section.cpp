@@ -2,6 +2,8 @@
 
 #include "common/app/key_failure.hpp"
 
+#include <cmath>
+
 namespace build {
 
 namespace {
@@ -37,10 +39,19 @@ const toml::node& Section::node(const std::string& key) {
     return *table_.get(key);
 }
 
+// nan and inf are numbers to TOML but no value of a model: nan passes every
+// test of range (each comparison with it is false).
+double Section::finite(double v, const std::string& key, const char* expected) const {
+    if (!std::isfinite(v))
+        fail(key, std::string(expected) + ", not " + (std::isnan(v) ? "nan" : "inf"));
+    return v;
+}
+
 double Section::number(const std::string& key, double fallback) {
     if (!has(key)) return fallback;
     const toml::node& n = node(key);
-    if (auto v = n.value<double>(); v && (n.is_floating_point() || n.is_integer())) return *v;
+    if (auto v = n.value<double>(); v && (n.is_floating_point() || n.is_integer()))
+        return finite(*v, key, "a finite number is expected");
     fail(key, "a number is expected");
 }
 
@@ -89,7 +100,7 @@ std::vector<double> Section::numbers(const std::string& key) {
     for (const toml::node& item : *a) {
         auto v = item.value<double>();
         if (!v) fail(key, "a list of numbers is expected");
-        out.push_back(*v);
+        out.push_back(finite(*v, key, "a list of finite numbers is expected"));
     }
     return out;
 }
@@ -115,7 +126,9 @@ Table Section::pairs(const std::string& key) {
         const toml::array* r = row.as_array();
         if (!r || r->size() != 2 || !r->get(0)->value<double>() || !r->get(1)->value<double>())
             fail(key, "every row must be a pair of numbers [a, b]");
-        out.emplace_back(*r->get(0)->value<double>(), *r->get(1)->value<double>());
+        const char* finite_pair = "every row must be a pair of finite numbers [a, b]";
+        out.emplace_back(finite(*r->get(0)->value<double>(), key, finite_pair),
+                         finite(*r->get(1)->value<double>(), key, finite_pair));
     }
     return out;
 }

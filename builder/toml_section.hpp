@@ -40,6 +40,8 @@ class Section {
 
   private:
     const toml::node& node(const std::string& key);
+    // `v`, or the build ends naming `key`: "<expected>, not nan".
+    double finite(double v, const std::string& key, const char* expected) const;
     std::string file_;
     const toml::table& table_;
     std::string path_;

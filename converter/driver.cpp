@@ -2,6 +2,7 @@
 
 #include "common/app/failure.hpp"
 #include "common/app/file_guard.hpp"
+#include "common/app/signal_watch.hpp"
 #include "common/records/records.hpp"
 #include "converter/finite_check.hpp"
 #include "converter/target_table.hpp"
@@ -30,21 +31,25 @@ void refuse_empty_choice(const Plan& plan) {
                                            describe_steps(plan.steps));
 }
 
-// Each output against every input, and the outputs among themselves. A VTU
-// run has an output per step, so the outputs are compared through one set of
-// resolved names rather than pair by pair.
+// Each output, and each partial file written before it takes its name,
+// against every input, and the outputs among themselves. A VTU run has an
+// output per step, so the outputs are compared through one set of resolved
+// names rather than pair by pair.
 void refuse_clashes(const Plan& plan, const Target& t) {
     std::vector<app::RoleFile> inputs{{"results file", plan.opt.results}};
     if (!plan.opt.work_list.empty()) inputs.push_back({"file list", plan.opt.work_list});
     for (const std::string& name : t.inputs()) inputs.push_back({"input file", name});
-    std::map<std::filesystem::path, std::string> seen;
-    for (const std::string& name : t.outputs()) {
-        const app::RoleFile out{"output file", name};
+    std::vector<app::RoleFile> written;
+    for (const std::string& name : t.outputs()) written.push_back({"output file", name});
+    for (const std::string& name : t.finals())
+        if (staged(name) != name) written.push_back({"partial output file", staged(name)});
+    std::map<std::filesystem::path, app::RoleFile> seen;
+    for (const app::RoleFile& out : written) {
         app::refuse_clashes({out}, inputs);
         std::error_code ec;
-        const auto key = std::filesystem::weakly_canonical(std::filesystem::absolute(name), ec);
-        const auto [at, fresh] = seen.emplace(ec ? std::filesystem::path(name) : key, name);
-        if (!fresh) app::refuse_clashes({{"output file", at->second}, out}, {});
+        const auto key = std::filesystem::weakly_canonical(std::filesystem::absolute(out.path), ec);
+        const auto [at, fresh] = seen.emplace(ec ? std::filesystem::path(out.path) : key, out);
+        if (!fresh) app::refuse_clashes({at->second, out}, {});
     }
 }
 
@@ -56,12 +61,16 @@ int run_target(Model& m, const Plan& plan, Target& t) {
     for (std::size_t k = 0; results::read_step(m.reader, s); ++k) {
         // The scan found this many triples; a file that grew since is read as scanned.
         if (k >= plan.selected.size()) break;
+        app::stop_if_signalled("after " + std::to_string(converted) +
+                               " steps converted; no output was written");
         if (plan.selected[k] || plan.opt.target->every_step)
             refuse_non_finite_step(plan.opt.results, m.h, s, k);
         t.step(m.h, s, k, plan.selected[k]);
         converted += plan.selected[k] ? 1 : 0;
     }
     t.finish(m.h);
+    app::stop_if_signalled("after " + std::to_string(converted) +
+                           " steps converted; no output was written");
     return converted;
 }
 
@@ -111,6 +120,9 @@ Model open_model(const std::string& name) {
 }
 
 int convert(Model& m, const Options& opt) {
+    // Ctrl-C or SIGTERM stops the conversion between steps; the partial
+    // outputs are removed below like those of any failed conversion.
+    const app::SignalWatch watch;
     Plan plan{opt, index_steps(m.reader), {}};
     plan.selected = select_steps(opt.steps, plan.steps);
     refuse_empty_choice(plan);

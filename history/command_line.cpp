@@ -41,6 +41,7 @@ std::string not_blank(const std::string& name) {
 
 // The CSV files are not written into a folder that a typing slip invented.
 std::string existing_folder(const std::string& dir) {
+    if (const std::string blank = not_blank(dir); !blank.empty()) return blank;
     return std::filesystem::is_directory(dir) ? "" : "there is no folder " + dir;
 }
 

@@ -16,6 +16,18 @@ void refuse_leftovers(const CLI::App& cli) {
                 extra[0]);
 }
 
+// An option given an empty value ("--dir ''") is refused as one given
+// none ("--dir="): an empty name or number is never what was meant, and
+// taken as "not given" it would quietly fall back to the default.
+void refuse_empty_values(const CLI::App& cli) {
+    for (const CLI::Option* opt : cli.get_options()) {
+        if (opt->get_type_size_min() == 0) continue; // a flag
+        for (const std::string& value : opt->results())
+            if (value.empty())
+                usage_error(opt->get_name(false, true) + ": an empty value was given");
+    }
+}
+
 } // namespace
 
 void usage_error(const std::string& what) {
@@ -35,6 +47,7 @@ bool parse_arguments(CLI::App& cli, int argc, const char* const* argv) {
         usage_error(e.what());
     }
     refuse_leftovers(cli);
+    refuse_empty_values(cli);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // Parsing a program's command line with CLI11, the same way in every program:
 // --help and --version answer and end the job; anything else that is wrong
 // is one usage error (exit status 2) saying what, and a mistyped option is
-// named as such even when a required argument is missing too.
+// named as such even when a required argument is missing too. An empty
+// value ("--dir ''") is a usage error, never taken as the option not given.
 #include <CLI/CLI.hpp>
 
 #include <string>

@@ -5,21 +5,16 @@
 // stops the run the way any other failure does: ERROR on fort.110, a last
 // line in the listing, a message naming the step and time on standard error,
 // the private folder removed, and the exit status 130 or 143.
+#include "common/app/signal_watch.hpp"
 #include "solver/control/channels.hpp"
 #include "solver/control/run_state.hpp"
 
 namespace seep {
 
-// Watches for SIGINT and SIGTERM while it lives and puts the earlier
-// handlers back when it goes. A second signal of the same kind ends the
-// program at once, for a user who will not wait for the step to end.
-class InterruptWatch {
-  public:
-    InterruptWatch();
-    InterruptWatch(const InterruptWatch&) = delete;
-    InterruptWatch& operator=(const InterruptWatch&) = delete;
-    ~InterruptWatch();
-};
+// Watches for SIGINT and SIGTERM while it lives (app/signal_watch.hpp); a
+// second signal of the same kind ends the program at once, for a user who
+// will not wait for the step to end.
+using InterruptWatch = app::SignalWatch;
 
 // The signal received since the watch began, or 0.
 int interrupt_signal();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace seep {
 
@@ -25,6 +26,10 @@ struct RunFiles {
     std::array<long long, 3> pool{0, 0, 0}; // requested POOLR, POOLD, POOLI; 0 where absent
     std::array<long, 3> pool_line{0, 0, 0}; // their lines in the file list; 0 where absent
 };
+
+// The outputs an earlier run may have left under this run's names, kept as
+// "<name>.previous" until this run has done its job (none for a check).
+std::vector<std::string> kept_outputs(const RunFiles& f);
 
 // Removes the status files of an earlier run in the working folder, after
 // refusing one that is the input data file or the file list.

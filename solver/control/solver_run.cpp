@@ -118,7 +118,7 @@ void allocate_band(Run& r) {
 void open_run(Run& r) {
     if (!r.o.check_only) clear_status_files(r.o);
     r.files = settle_files(r.o, r.folder);
-    if (!r.o.check_only) r.previous.keep({r.files.listing, r.files.results, r.files.balance});
+    if (!r.o.check_only) r.previous.keep(kept_outputs(r.files));
     r.pools = size_pools(r.files, r.o, r.m.c);
     // A check reports what the pools must hold instead of refusing.
     if (r.o.check_only) r.m.c.POOLR = r.m.c.POOLD = r.m.c.POOLI = kUnboundedPool;
@@ -209,6 +209,8 @@ int check_input(Run& r) {
     const Outcome out = analysis_outcome(r.m, r.rs);
     if (out.status != 0) throw app::Failure(out.status, out.message);
     check_observations(r.observe_file, r.m);
+    // A check that is stopped says nothing of the input.
+    stop_if_interrupted(r.ch, "during the check of the input");
     if (!r.report.silent()) print_check_summary(stdout, r.m, r.w, r.needed, checked, r.pools);
     return 0;
 }

@@ -27,6 +27,8 @@ rec::Fields read_record2(rec::InFile& in, Controls& c) {
     rec::Fields f = rec::read(in, kRecord2, 10);
     require_at_least(in, f[0], 1, "NUMNP");
     require_at_least(in, f[1], 1, "NUMEL");
+    require_value(in, f[0], "NUMNP");
+    require_value(in, f[1], "NUMEL");
     require_in_range(in, f[4], 0, kMaxMaterials, "NUMMAT", "at most 99 materials");
     require_count(in, f[9], "NSF");
     c.NUMNP = f.i(0);

@@ -13,6 +13,9 @@ namespace {
 
 constexpr double kMaxInt = 2147483647.0;
 constexpr double kMinInt = -2147483648.0;
+// Node and element arrays hold entries 0 to the count, so the count plus one
+// must be a 32-bit integer.
+constexpr double kMaxCount = kMaxInt - 1;
 // Far beyond any physical time, conductivity or storage in any units, and
 // far enough below the largest real that sums and products of such values
 // stay finite.
@@ -22,8 +25,10 @@ constexpr double kTiny = 1.0e-30;
 // Rows whose range depends on another value (IWTOP, TMAX, THR) carry the
 // widest bounds here and are checked against that value where it is read.
 constexpr std::array kRanges = {
-    ValueRange{"NUMNP", "control record 2, columns 1-10", 1, kMaxInt, "1 or more", ""},
-    ValueRange{"NUMEL", "control record 2, columns 11-20", 1, kMaxInt, "1 or more", ""},
+    ValueRange{"NUMNP", "control record 2, columns 1-10", 1, kMaxCount, "1 to 2147483646",
+               "arrays run to NUMNP + 1"},
+    ValueRange{"NUMEL", "control record 2, columns 11-20", 1, kMaxCount, "1 to 2147483646",
+               "arrays run to NUMEL + 1"},
     ValueRange{"IFLOW", "control record 2, columns 21-25", 0, 3,
                "0 (horizontal plane), 1 (axisymmetric), 2 (vertical plane) or 3 (axisymmetric "
                "flow to a well)",
@@ -133,11 +138,11 @@ constexpr std::array kRanges = {
                "-1E+30 to 1E+30, falling from row to row", ""},
     ValueRange{"KODE", "node records, columns 11-15; block A and B", -4, 4, "-4 to 4",
                "1 and above: a prescribed head; below 1: a free node"},
-    ValueRange{"POOLR", "WORK.LST line 12; --pools", 0, 9.0e18, "0 or more",
+    ValueRange{"POOLR", "WORK.LST line 12; --pools", 0, 9.0e18, "0 to 9000000000000000000",
                "0 or blank: 1500000 words"},
-    ValueRange{"POOLD", "WORK.LST line 13; --pools", 0, 9.0e18, "0 or more",
+    ValueRange{"POOLD", "WORK.LST line 13; --pools", 0, 9.0e18, "0 to 9000000000000000000",
                "0 or blank: 2500000 words"},
-    ValueRange{"POOLI", "WORK.LST line 14; --pools", 0, 9.0e18, "0 or more",
+    ValueRange{"POOLI", "WORK.LST line 14; --pools", 0, 9.0e18, "0 to 9000000000000000000",
                "0 or blank: 1500000 words"},
 };
 

@@ -18,11 +18,14 @@
 
 namespace seep {
 
+// The address database's name in the working folder.
+inline constexpr const char* kAddressDatabaseName = "fort.55";
+
 // The address database: framed binary records (4-byte length before and
 // after). 1: NUMNP+1, NWK; 2: IS; 3: ISP. It stays open between the two
 // searches and for the rest of the run.
 struct AddressDatabase {
-    std::string name = "fort.55";
+    std::string name = kAddressDatabaseName;
     std::FILE* f = nullptr;
 
     AddressDatabase() = default;

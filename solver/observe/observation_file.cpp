@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <toml++/toml.h>
 
 namespace obs {
@@ -75,11 +76,18 @@ struct Reader {
         if (!v || !table.get(key)->is_string()) fail(key, "a text in quotes is expected");
         return *v;
     }
-    double number(const std::string& key) const {
-        const toml::node& n = *table.get(key);
+    // nan would pass every test of place (each comparison with it is
+    // false) and inf lies nowhere: both are refused where they are read.
+    double number(const toml::node& n, const std::string& key, const char* expected,
+                  const char* finite) const {
         const auto v = n.value<double>();
-        if (!v || !(n.is_floating_point() || n.is_integer())) fail(key, "a number is expected");
+        if (!v || !(n.is_floating_point() || n.is_integer())) fail(key, expected);
+        if (!std::isfinite(*v))
+            fail(key, std::string(finite) + ", not " + (std::isnan(*v) ? "nan" : "inf"));
         return *v;
+    }
+    double number(const std::string& key) const {
+        return number(*table.get(key), key, "a number is expected", "a finite number is expected");
     }
     int positive(const toml::node& n, const std::string& key) const {
         const auto v = n.value<long long>();
@@ -120,10 +128,20 @@ std::vector<NamedSet> read_sets(const Reader& r) {
     return sets;
 }
 
+// A unit stands unquoted in a cell of the observations file's units line, so
+// that the line has as many cells as the header has names.
+std::string unit(const Reader& r, const std::string& key) {
+    const std::string u = r.text(key);
+    for (char c : u)
+        if (c == ',' || c == '"' || std::iscntrl(static_cast<unsigned char>(c)))
+            r.fail(key, "a unit without commas, quotes or line breaks is expected");
+    return u;
+}
+
 void read_units(const Reader& r, ObservationFile& f) {
     r.only({"length", "time"});
-    if (r.table.contains("length")) f.length_unit = r.text("length");
-    if (r.table.contains("time")) f.time_unit = r.text("time");
+    if (r.table.contains("length")) f.length_unit = unit(r, "length");
+    if (r.table.contains("time")) f.time_unit = unit(r, "time");
 }
 
 // The balance file heads a group's running totals "cum_NAME.in", so groups
@@ -172,13 +190,9 @@ void read_alternative(const Reader& r, const std::string& key, const Observation
         const toml::array* a = r.table.get(key)->as_array();
         if (!a || a->size() != 2) r.fail(key, "two numbers [x, y] are expected");
         std::array<double, 2> xy{};
-        for (std::size_t i = 0; i < 2; ++i) {
-            const toml::node& n = *a->get(i);
-            const auto v = n.value<double>();
-            if (!v || !(n.is_floating_point() || n.is_integer()))
-                r.fail(key, "two numbers [x, y] are expected");
-            xy[i] = *v;
-        }
+        for (std::size_t i = 0; i < 2; ++i)
+            xy[i] = r.number(*a->get(i), key, "two numbers [x, y] are expected",
+                             "two finite numbers [x, y] are expected");
         o.point = xy;
     } else if (key == "node") {
         o.node = r.positive(*r.table.get(key), key);

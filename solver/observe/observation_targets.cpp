@@ -31,10 +31,20 @@ void check_list(const ObservationFile& f, const Observation& o, const std::strin
                         std::to_string(limit) + " " + what + "s");
 }
 
+// Each node once, in the order first given: a node named twice is one
+// node, whose flux counts once, as in the budgets.
+std::vector<int> once_each(const std::vector<int>& nodes) {
+    std::vector<int> out;
+    std::set<int> seen;
+    for (int n : nodes)
+        if (seen.insert(n).second) out.push_back(n);
+    return out;
+}
+
 std::vector<int> node_list(const ObservationFile& f, const Observation& o, int NUMNP) {
-    if (!o.group.empty()) return find_set(f.node_sets, o.group)->members;
+    if (!o.group.empty()) return once_each(find_set(f.node_sets, o.group)->members);
     check_list(f, o, "nodes", o.nodes, NUMNP, "node");
-    return o.nodes;
+    return once_each(o.nodes);
 }
 
 // Elements with a corner in the group: the layer of soil along it.
@@ -77,7 +87,7 @@ void resolve_line(const ObservationFile& f, const Observation& o, const MeshView
         fail_at(f.path, o.keys.at("x"),
                 "a water table needs a vertical section; this model is a horizontal plane");
     const auto [lo, hi] = std::minmax_element(v.mesh.X.begin() + 1, v.mesh.X.end());
-    if (o.x < *lo || o.x > *hi) {
+    if (!(o.x >= *lo && o.x <= *hi)) { // nan misses every line
         char text[160];
         std::snprintf(text, sizeof text,
                       "the vertical line x = %.9g misses the mesh (x from %.9g to %.9g)", o.x, *lo,

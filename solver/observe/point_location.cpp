@@ -39,7 +39,7 @@ PointWeights triangle(const Corners& c, double x, double y, double tol) {
     const double l1 = ((x - c.x[0]) * (c.y[2] - c.y[0]) - (c.x[2] - c.x[0]) * (y - c.y[0])) / det;
     const double l2 = ((c.x[1] - c.x[0]) * (y - c.y[0]) - (x - c.x[0]) * (c.y[1] - c.y[0])) / det;
     const double l0 = 1.0 - l1 - l2;
-    if (std::min({l0, l1, l2}) < -tol) return {};
+    if (!(std::min({l0, l1, l2}) >= -tol)) return {};
     PointWeights w;
     w.count = 3;
     w.weights = {l0, l1, l2, 0.0};
@@ -77,7 +77,8 @@ PointWeights quadrilateral(const Corners& c, double x, double y, double tol) {
         if (std::abs(ds) + std::abs(dt) < 1e-14) break;
         if (std::abs(s) > 10 || std::abs(t) > 10) return {};
     }
-    if (std::abs(s) > 1 + 2 * tol || std::abs(t) > 1 + 2 * tol) return {};
+    // Written to be false for nan, which no element holds.
+    if (!(std::abs(s) <= 1 + 2 * tol && std::abs(t) <= 1 + 2 * tol)) return {};
     shapes(s, t, N, Ns, Nt);
     PointWeights w;
     w.count = 4;
@@ -94,7 +95,10 @@ PointWeights weights_in(const seep::Mesh& mesh, int element, double x, double y)
     const auto [ylo, yhi] = std::minmax_element(c.y, c.y + c.n);
     const double size = std::max(*xhi - *xlo, *yhi - *ylo);
     const double slack = 1e-9 * size;
-    if (x < *xlo - slack || x > *xhi + slack || y < *ylo - slack || y > *yhi + slack) return {};
+    // Each test holds only for a number inside: a nan point lies in no element.
+    const bool inside =
+        x >= *xlo - slack && x <= *xhi + slack && y >= *ylo - slack && y <= *yhi + slack;
+    if (!inside) return {};
     PointWeights w = c.n == 3 ? triangle(c, x, y, 1e-9) : quadrilateral(c, x, y, 1e-9);
     if (w.count == 0) return {};
     w.element = element;

@@ -78,6 +78,24 @@ TEST(ModelErrors, EachMistakeNamesItsKeyAndLine) {
          replaced(kModel, "head = 1.2", "head = \"high\""),
          "",
          {"model.toml:18: boundaries.right.head: a number is expected"}},
+        // nan passes every test of range, and inf is no value of a model.
+        {"nan",
+         replaced(kModel, "head = 7.0", "head = nan"),
+         "",
+         {"model.toml:18: boundaries.right.head: a finite number is expected, not nan"}},
+        {"inf in a list",
+         replaced(kModel, "flow = \"vertical\"\n",
+                  "flow = \"vertical\"\nanalysis = \"transient\"\nprint_times = [1.0, inf]\n"),
+         "",
+         {"model.toml:5: print_times: a list of finite numbers is expected, not inf"}},
+        {"nan in a pair",
+         kModel + "\n[boundaries.top]\ntype = \"flux\"\ntable = [[0.0, 1.0], [-nan, 2.0]]\n",
+         "",
+         {"model.toml:22: boundaries.top.table: every row must be a pair of finite numbers"}},
+        {"nan in an observation",
+         kModel + "\n[observations.p]\nkind = \"head\"\npoint = [nan, 1.0]\n",
+         "",
+         {"model.toml:22: observations.p.point: two finite numbers [x, y] are expected, not nan"}},
         {"print-out times ending before the final time",
          replaced(kModel, "flow = \"vertical\"\n",
                   "flow = \"vertical\"\nanalysis = \"transient\"\nprint_times = [0.5]\n"),
@@ -125,12 +143,17 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
     const e2e::ProgramRun version = buildtest::build_in(dir, "--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_NE(version.out.find("seepline_build"), std::string::npos);
-    for (const char* args : {"", "missing.toml -o IN.DAT", "model.toml", "--frobnicate"}) {
+    for (const char* args :
+         {"", "missing.toml -o IN.DAT", "model.toml", "--frobnicate", "model.toml -o ''"}) {
         e2e::write_file(dir + "/model.toml", kModel);
         const e2e::ProgramRun r = buildtest::build_in(dir, args);
         EXPECT_EQ(r.status, 2) << "'" << args << "'\n" << r.err;
         EXPECT_FALSE(r.err.empty()) << args;
     }
+    // An empty name is refused as no name is, never taken as "not given".
+    const e2e::ProgramRun empty = buildtest::build_in(dir, "model.toml -o ''");
+    EXPECT_NE(empty.err.find("-o,--output: an empty value was given"), std::string::npos)
+        << empty.err;
     // The output may not overwrite the model.
     const e2e::ProgramRun clash = buildtest::build_in(dir, "model.toml -o model.toml");
     EXPECT_EQ(clash.status, 2);

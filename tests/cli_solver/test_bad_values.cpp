@@ -52,6 +52,15 @@ std::vector<BadValue> bad_values() {
     const int top = nl::Column{}.top(0);
     const std::string surface_node = node(top, 9, 0, 2, -2);
     return {
+        // Arrays run to the count plus one, which must stay a 32-bit integer.
+        {"NUMNP",
+         [](Input& in) { in.NUMNP = 2147483647; },
+         {"IN.DAT line 2, columns 1-10", "NUMNP = 2147483647", "1 to 2147483646"}},
+        {"NUMEL",
+         [](Input& in) { in.NUMEL = 2147483647; },
+         {"IN.DAT line 2, columns 11-20", "NUMEL = 2147483647", "1 to 2147483646"},
+         "",
+         "IN.DAT -q --check"},
         {"IFLOW", [](Input& in) { in.IFLOW = 9; }, {"IN.DAT line 2, columns 21-25", "IFLOW = 9"}},
         {"IFLOW", [](Input& in) { in.IFLOW = 4; }, {"line 2, columns 21-25", "IFLOW = 4", "0 ("}},
         {"IFLOW", [](Input& in) { in.IFLOW = -1; }, {"line 2, columns 21-25", "IFLOW = -1"}},
@@ -133,13 +142,19 @@ std::vector<BadValue> bad_values() {
          {"columns 11-20 (I10)", "KODE of node 3 = 7"}},
         {"POOLR",
          [](Input&) {},
-         {"WORK.LST line 12: POOLR = -5", "0 or more"},
+         {"WORK.LST line 12: POOLR = -5", "0 to 9000000000000000000"},
          work_list() + "\n\n\n\n\n\n\n-5\n"},
         {"POOLD",
          [](Input&) {},
-         {"--pools: POOLD = -2", "0 or more"},
+         {"--pools: POOLD = -2", "0 to 9000000000000000000"},
          "",
          "IN.DAT -q --pools 0,-2,0"},
+        // The message says the real bound.
+        {"POOLR",
+         [](Input&) {},
+         {"--pools: POOLR = 9223372036854775807", "0 to 9000000000000000000"},
+         "",
+         "IN.DAT -q --pools 9223372036854775807,0,0"},
     };
 }
 

@@ -31,9 +31,25 @@ std::set<std::string> with(std::set<std::string> files, const std::string& more)
     return files;
 }
 
+// An empty value is refused as no value is, never taken as "not given".
+std::vector<CommandCase> empty_values() {
+    std::vector<CommandCase> out;
+    for (const char* option : {"--threads", "--picard", "--storage", "--solver", "--observe",
+                               "--dir", "--results", "--work"})
+        out.push_back({option,
+                       std::string("IN.DAT ") + option + " ''",
+                       2,
+                       std::string(option) + ": an empty value was given",
+                       {}});
+    out.push_back({"-o", "IN.DAT -o ''", 2, "-o,--output: an empty value was given", {}});
+    out.push_back({"INPUT", "''", 2, "INPUT: an empty value was given", {}});
+    return out;
+}
+
 std::vector<CommandCase> cases() {
     const char* again = "; run with --help for more";
-    return {
+    std::vector<CommandCase> all = empty_values();
+    const std::vector<CommandCase> others = {
         {"help", "--help", 0, "Example:\n  seepage_solver examples/earth_dam/DAM.DAT", {}},
         {"version", "--version", 0, "seepage_solver 1.0.0", {}},
         {"no input", "--quiet", 2, std::string("INPUT is required") + again, {}},
@@ -72,6 +88,8 @@ std::vector<CommandCase> cases() {
          "status  done",
          {"model/in.prn", "model/in.bin", "model/fort.110", "model/fort.56", "model/POSTOUT.TXT"}},
     };
+    all.insert(all.end(), others.begin(), others.end());
+    return all;
 }
 
 std::set<std::string> changed(const std::map<std::string, std::string>& before,

@@ -119,6 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
                               {"WORK.LST"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An output is written as "<name>.part" until the conversion is whole: that
+// name may not be an input either.
+TEST(PartialOutput, MayNotBeAnInput) {
+    const fs::path dir = fixture::fresh_dir("refused_partial");
+    fixture::write_small_file((dir / "RESULT.BIN").string());
+    fixture::spit(dir / "OUT.part", "1\n0.5 0.5\n");
+    const auto r = fixture::run_converter(dir, kToMenu + "6\nOUT\nOUT.part\n-1\n");
+    EXPECT_EQ(r.status, 2) << r.errors;
+    EXPECT_NE(r.errors.find("the partial output file 'OUT.part' is the same file as the input "
+                            "file 'OUT.part'"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_EQ(fixture::slurp(dir / "OUT.part"), "1\n0.5 0.5\n");
+    EXPECT_FALSE(fs::exists(dir / "OUT"));
+}
+
 // A point outside the mesh keeps its line (heads 0) and is named on
 // standard error; the run itself is done.
 TEST(PointsOutsideTheMesh, AreWrittenAndWarnedAbout) {

@@ -346,6 +346,9 @@ TEST(ExtractorRuns, CommandLines) {
          2,
          "--dir: there is no folder nowhere" + usage},
         {{res, "--select", sel, "--dir"}, 2, "--dir: 1 required DIR missing" + usage},
+        // An empty value is refused as no value is, never taken as "not given".
+        {{res, "--select", sel, "--dir", ""}, 2, "--dir: the name is empty" + usage},
+        {{res, "--select", ""}, 2, "--select: the name is empty" + usage},
     };
     // The dialogue's answers wait on standard input: a command line never reads them.
     const std::string answers = "1\nrun/RESULT.BIN\nrun/SEL.DAT\n";

@@ -148,32 +148,39 @@ TEST(Interruption, ASignalEndsTheRunAfterAWholeStep) {
 }
 
 // Run A completes; B and C are interrupted in the same folder; D completes.
+// Every output of A, its observations and phreatic line too, is kept.
 TEST(Interruption, ARerunKeepsTheEarlierOutputsUntilItHasDoneItsJob) {
     const std::string dir = make_dir("rerun");
     write_file(dir + "/WORK.LST", work_list());
-    const char* outputs[] = {"OUT.PRN", "RESULT.BIN", "OUT.balance.csv"};
+    write_file(dir + "/IN.observe.toml", "[observations.h]\nkind = \"head\"\nnode = 1\n");
+    const std::vector<std::string> outputs = {"OUT.PRN", "RESULT.BIN", "OUT.balance.csv",
+                                              "OUT.observations.csv", "OUT.phreatic.csv"};
+    // Those that a run interrupted after step 12 cannot have written alike.
+    const std::vector<std::string> changed = {"OUT.PRN", "RESULT.BIN"};
     write_file(dir + "/IN.DAT", long_run(20).text());
     const ProgramRun a = run_args(dir, SEEPLINE_SOLVER, "IN.DAT -o OUT.PRN --quiet");
     ASSERT_EQ(a.status, 0) << a.err;
     std::map<std::string, std::string> first;
-    for (const char* f : outputs) first[f] = read_file(dir + "/" + f);
+    for (const std::string& f : outputs) first[f] = read_file(dir + "/" + f);
+    EXPECT_EQ(lines(first["OUT.observations.csv"]).size(), 22u);
 
     for (const char* run : {"B", "C"}) {
         SCOPED_TRACE(run);
         const ProgramRun r = interrupt(dir, long_run(1e6), SIGINT);
         EXPECT_EQ(r.status, app::kInterrupted) << r.err;
         EXPECT_NE(r.err.find("the earlier run's outputs are kept as"), std::string::npos) << r.err;
-        for (const char* f : outputs) {
+        for (const std::string& f : outputs) {
             EXPECT_TRUE(read_file(dir + "/" + f + ".previous") == first[f]) << f;
-            EXPECT_NE(r.err.find(std::string(f) + ".previous"), std::string::npos) << f;
-            EXPECT_FALSE(read_file(dir + "/" + f) == first[f]) << f;
+            EXPECT_NE(r.err.find(f + ".previous"), std::string::npos) << f;
+            EXPECT_TRUE(file_exists(dir + "/" + f)) << f;
         }
+        for (const std::string& f : changed) EXPECT_FALSE(read_file(dir + "/" + f) == first[f]);
     }
 
     write_file(dir + "/IN.DAT", long_run(20).text());
     const ProgramRun d = run_args(dir, SEEPLINE_SOLVER, "IN.DAT -o OUT.PRN --quiet");
     ASSERT_EQ(d.status, 0) << d.err;
-    for (const char* f : outputs) {
+    for (const std::string& f : outputs) {
         EXPECT_FALSE(file_exists(dir + "/" + f + ".previous")) << f;
         EXPECT_TRUE(read_file(dir + "/" + f) == first[f]) << f;
     }

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 namespace seep {
@@ -84,6 +85,10 @@ TEST(Observations, LinearFieldsAreExactInsideElementsAndTheirGradientsToo) {
             EXPECT_NEAR(g.dy, -0.7, 1e-12) << "element " << e;
         }
         EXPECT_EQ(obs::locate_point(m, 4.5, 1.0).element, 0);
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        EXPECT_EQ(obs::locate_point(m, nan, 1.0).element, 0);
+        EXPECT_EQ(obs::locate_point(m, 1.0, nan).element, 0);
+        EXPECT_EQ(obs::locate_point(m, nan, nan).element, 0);
         EXPECT_EQ(obs::locate_point(m, 2.0, -1e-3).element, 0);
     }
 }
@@ -178,6 +183,22 @@ TEST(Observations, TheFileIsRefusedNamingLineAndKey) {
          "(line 5)"},
         {"[node_sets]\na = [1]\ncum_a = [2]\n[budgets]\ngroups = [\"cum_a\", \"a\"]\n",
          ":5: budgets.groups: the groups 'a' and 'cum_a' would head the same balance column"},
+        // nan would pass every test of place; inf lies nowhere.
+        {"[observations.p]\nkind = \"head\"\npoint = [nan, 1.5]\n",
+         ":3: observations.p.point: two finite numbers [x, y] are expected, not nan"},
+        {"[observations.p]\nkind = \"head\"\npoint = [1.5, -nan]\n",
+         ":3: observations.p.point: two finite numbers [x, y] are expected, not nan"},
+        {"[observations.p]\nkind = \"head\"\npoint = [inf, 1.5]\n",
+         ":3: observations.p.point: two finite numbers [x, y] are expected, not inf"},
+        {"[observations.wt]\nkind = \"water-table\"\nx = nan\n",
+         ":3: observations.wt.x: a finite number is expected, not nan"},
+        {"[observations.wt]\nkind = \"water-table\"\nx = -inf\n",
+         ":3: observations.wt.x: a finite number is expected, not inf"},
+        // A unit stands unquoted in the units line of the observations file.
+        {"[units]\nlength = \"m,s\"\n",
+         ":2: units.length: a unit without commas, quotes or line breaks is expected"},
+        {"[units]\ntime = \"d\\\"\"\n", ":2: units.time: a unit without commas"},
+        {"[units]\ntime = \"\"\"\nd\nay\"\"\"\n", ":2: units.time: a unit without commas"},
     };
     for (const auto& c : cases) {
         const std::string got = refusal(s, c.text);
