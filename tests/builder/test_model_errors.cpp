@@ -80,7 +80,7 @@ TEST(ModelErrors, EachMistakeNamesItsKeyAndLine) {
          {"model.toml:18: boundaries.right.head: a number is expected"}},
         // nan passes every test of range, and inf is no value of a model.
         {"nan",
-         replaced(kModel, "head = 7.0", "head = nan"),
+         replaced(kModel, "head = 1.2", "head = nan"),
          "",
          {"model.toml:18: boundaries.right.head: a finite number is expected, not nan"}},
         {"inf in a list",
