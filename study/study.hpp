@@ -46,6 +46,10 @@ struct Output {
     toml::table observation; // the [observations.NAME] table each member gets
 };
 
+// A member's time limit is at most 30 days: a longer one is a mistake (and a
+// wait that long does not fit the clocks the limit is kept with).
+inline constexpr long long kLongestTimeLimit = 30LL * 24 * 3600;
+
 struct Model {
     std::string template_path; // a marked-up input data file, or
     std::string builder_path;  // a seepline_build model

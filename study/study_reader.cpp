@@ -1,6 +1,7 @@
 #include "study/study_reader.hpp"
 
 #include "common/app/failure.hpp"
+#include "study/csv.hpp"
 
 #include <filesystem>
 #include <map>
@@ -35,8 +36,11 @@ void read_model(TomlTable& top, Study& s) {
     s.model.work_list = existing_file(s, t, "work_list");
     s.model.solver = t.text("solver").value_or("");
     s.model.storage = t.text("storage").value_or("");
-    s.model.time_limit = t.number("time_limit").value_or(0.0);
-    if (s.model.time_limit < 0.0) t.fail("time_limit", "a time limit cannot be negative");
+    const std::optional<double> limit = t.number("time_limit");
+    if (limit && !(*limit > 0.0 && *limit <= kLongestTimeLimit))
+        t.fail("time_limit", "must be above 0 and at most " + std::to_string(kLongestTimeLimit) +
+                                 " seconds (leave it out for no limit), not " + csv_number(*limit));
+    s.model.time_limit = limit.value_or(0.0);
     t.finish();
 }
 

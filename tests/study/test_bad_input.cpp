@@ -71,6 +71,43 @@ TEST(BadInput, MistakesAreNamedWithTheirLineAndKey) {
     for (const BadCase& c : cases) expect_refused(c);
 }
 
+// A value that means nothing is refused, not read as something: nan, inf, a
+// text or a number where true or false belongs, a time limit of none.
+TEST(BadInput, KeysWithoutMeaningAreRefused) {
+    const std::string model = kStripModel;                   // lines 1-3
+    const std::string head = model + kSampling + kLognormal; // 11 lines
+    const std::string flux = head + "[outputs.q]\nkind = \"flux\"\nnodes = [1]\n";
+    const std::string limit_bound = "must be above 0 and at most 2592000 seconds";
+    const std::vector<BadCase> cases = {
+        {"integer as text", head + "integer = \"yes\"\n",
+         "study.toml:12: parameters.k.integer: true or false was expected"},
+        {"integer as number", head + "integer = 1\n",
+         "study.toml:12: parameters.k.integer: true or false was expected"},
+        {"time limit nan", model + "time_limit = nan\n" + kSampling + kLognormal,
+         "study.toml:4: model.time_limit: nan is not a value: give a finite number"},
+        {"time limit inf", model + "time_limit = inf\n" + kSampling + kLognormal,
+         "study.toml:4: model.time_limit: inf is not a value"},
+        {"time limit 0", model + "time_limit = 0\n" + kSampling + kLognormal,
+         "study.toml:4: model.time_limit: " + limit_bound + " (leave it out for no limit), not 0"},
+        {"time limit 1e308", model + "time_limit = 1e308\n" + kSampling + kLognormal,
+         "study.toml:4: model.time_limit: " + limit_bound},
+        {"threshold nan", flux + "thresholds = [1.0, nan]\n",
+         "study.toml:15: outputs.q.thresholds: nan is not a value"},
+        {"threshold inf", flux + "thresholds = [inf]\n",
+         "study.toml:15: outputs.q.thresholds: inf is not a value"},
+        {"point at nan", head + "[outputs.h]\nkind = \"head\"\npoint = [nan, 0.5]\n",
+         "study.toml:14: outputs.h.point: nan is not a value"},
+        {"water table at nan", head + "[outputs.w]\nkind = \"water-table\"\nx = -nan\n",
+         "study.toml:14: outputs.w.x: nan is not a value"},
+        {"list value nan", model + kSampling + "[parameters.k]\nvalues = [1.0, nan]\n",
+         "study.toml:9: parameters.k.values: nan is not a value"},
+        {"bound nan",
+         model + kSampling + "[parameters.k]\ndistribution = \"uniform\"\nmin = nan\nmax = 1\n",
+         "study.toml:10: parameters.k.min: nan is not a value"},
+    };
+    for (const BadCase& c : cases) expect_refused(c);
+}
+
 TEST(BadInput, AFolderHoldingAnotherStudysMembersIsRefusedUnlessForced) {
     Scratch s("other");
     write_strip(s);
