@@ -46,6 +46,10 @@ struct Output {
     toml::table observation; // the [observations.NAME] table each member gets
 };
 
+// The most members a study plans (of any method, a grid's cells included):
+// more would take minutes and gigabytes to plan before anything is written.
+inline constexpr long long kMostMembers = 10'000'000;
+
 // A member's time limit is at most 30 days: a longer one is a mistake (and a
 // wait that long does not fit the clocks the limit is kept with).
 inline constexpr long long kLongestTimeLimit = 30LL * 24 * 3600;

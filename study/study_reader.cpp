@@ -62,6 +62,9 @@ void read_sampling(TomlTable& top, Study& s) {
     const std::optional<long long> members = t.integer("members");
     if (sampled && (!members || *members < 1))
         t.fail("members", "give the number of members, at least 1");
+    if (members && *members > kMostMembers)
+        t.fail("members", std::to_string(*members) + " members are more than a study plans (" +
+                              std::to_string(kMostMembers) + ")");
     if (!sampled && members) t.fail("members", "the number of members follows from the method");
     s.sampling.members = members.value_or(0);
     const std::optional<long long> seed = t.integer("seed");

@@ -108,6 +108,38 @@ TEST(BadInput, KeysWithoutMeaningAreRefused) {
     for (const BadCase& c : cases) expect_refused(c);
 }
 
+// A study too large to plan, or whose draws leave the doubles, is refused at
+// once instead of planning for minutes or ending in an internal error.
+TEST(BadInput, StudiesTooLargeOrTooWideToPlanAreRefused) {
+    const std::string model = kStripModel; // lines 1-3
+    auto sampled = [&](const std::string& method, const std::string& members) {
+        return model + "[sampling]\nmethod = \"" + method + "\"\nmembers = " + members + "\n" +
+               kLognormal;
+    };
+    std::string thousand = "[";
+    for (int i = 0; i < 1000; ++i) thousand += std::to_string(i + 1) + ".0, ";
+    thousand += "]\n";
+    const std::string most = " more than a study plans (10000000)";
+    const std::vector<BadCase> cases = {
+        {"2^31 members", sampled("monte-carlo", "2147483648"),
+         "study.toml:6: sampling.members: 2147483648 members are" + most},
+        {"1e8 members", sampled("monte-carlo", "100000000"),
+         "study.toml:6: sampling.members: 100000000 members are" + most},
+        {"2^63-1 members of a latin hypercube", sampled("latin-hypercube", "9223372036854775807"),
+         "study.toml:6: sampling.members: 9223372036854775807 members are" + most},
+        {"a grid of 1000^3",
+         model + "[sampling]\nmethod = \"grid\"\n[parameters.a]\nvalues = " + thousand +
+             "[parameters.b]\nvalues = " + thousand + "[parameters.c]\nvalues = " + thousand,
+         "study.toml:10: parameters.c: with its 1000 values the grid has more members than a "
+         "study plans (10000000)"},
+        {"cv of 1e308",
+         model + kSampling +
+             "[parameters.k]\ndistribution = \"lognormal\"\nmean = 1.0\ncv = 1e308\n",
+         "study.toml:8: parameters.k: member 1 draws nan: the distribution is too wide"},
+    };
+    for (const BadCase& c : cases) expect_refused(c);
+}
+
 TEST(BadInput, AFolderHoldingAnotherStudysMembersIsRefusedUnlessForced) {
     Scratch s("other");
     write_strip(s);
