@@ -125,6 +125,17 @@ MemberTable read_members_csv(const std::string& path) {
     t.names = split_csv_line(lines[0]);
     const bool numbered = !t.names.empty() && t.names[0] == "member";
     if (numbered) t.names.erase(t.names.begin());
+    for (std::size_t j = 0; j < t.names.size(); ++j) {
+        const int column = int(j + 1 + (numbered ? 1 : 0));
+        if (t.names[j].empty())
+            fail_at(path, 1, "", "column " + std::to_string(column) + " has no name");
+        for (std::size_t k = 0; k < j; ++k)
+            if (t.names[k] == t.names[j])
+                fail_at(path, 1, t.names[j],
+                        "the column is named twice (columns " +
+                            std::to_string(k + 1 + (numbered ? 1 : 0)) + " and " +
+                            std::to_string(column) + ")");
+    }
     if (static_cast<long long>(lines.size()) - 1 > kMostMembers)
         fail_at(path, 0, "",
                 std::to_string(lines.size() - 1) + " rows are more members than a study plans (" +

@@ -140,6 +140,31 @@ TEST(BadInput, StudiesTooLargeOrTooWideToPlanAreRefused) {
     for (const BadCase& c : cases) expect_refused(c);
 }
 
+// A table's header names each parameter once: members would use one column
+// and the tables show another.
+TEST(BadInput, ATableWhoseHeaderNamesAColumnTwiceOrNotAtAllIsRefused) {
+    const std::string study =
+        std::string(kStripModel) + "[sampling]\nmethod = \"table\"\ntable = \"values.csv\"\n";
+    struct TableCase {
+        std::string table, message;
+    };
+    for (const TableCase& c : std::vector<TableCase>{
+             {"k,k\n1,2\n", "values.csv:1: k: the column is named twice (columns 1 and 2)"},
+             {"member,k,k\n1,1,2\n",
+              "values.csv:1: k: the column is named twice (columns 2 and 3)"},
+             {"k,\n1,2\n", "values.csv:1: column 2 has no name"},
+         }) {
+        Scratch s("table");
+        write_strip(s);
+        e2e::write_file(s.path("values.csv"), c.table);
+        e2e::write_file(s.path("study.toml"), study);
+        const e2e::ProgramRun r = studytest::study(s, "run study.toml --jobs 1");
+        EXPECT_EQ(r.status, 2) << c.table << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.table << r.err;
+        EXPECT_FALSE(std::filesystem::exists(s.path("study.study"))) << c.table;
+    }
+}
+
 TEST(BadInput, AFolderHoldingAnotherStudysMembersIsRefusedUnlessForced) {
     Scratch s("other");
     write_strip(s);
