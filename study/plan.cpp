@@ -51,8 +51,14 @@ MemberTable planned_members(Study& s, const StudyFolder& f) {
         fail_at(f.dir, 0, "",
                 "no members.csv: the study has not been planned in this folder "
                 "(seepline_study run or submit plans it)");
-    MemberTable t = read_members_csv(f.members_csv());
-    align_parameters(s, t);
+    // An edited members.csv, or a study file changed since, would pair each
+    // member's results with values it did not run with.
+    MemberTable t = plan_members(s);
+    if (file_text(f.members_csv()) != members_csv(t))
+        fail_at(f.members_csv(), 0, "",
+                "the members differ from the plan of " + s.path +
+                    " (the file was edited, or the study file changed since): run the study "
+                    "again with --force to replace them, or choose the study's own --dir");
     return t;
 }
 

@@ -184,6 +184,27 @@ TEST(BadInput, AFolderHoldingAnotherStudysMembersIsRefusedUnlessForced) {
     EXPECT_EQ(e2e::read_file(s.path("out/members.csv")), "member,k\n1,2\n2,3\n");
 }
 
+// gather and member read members.csv only when it is the study's plan: an
+// edited value would be reported as what a member ran with.
+TEST(BadInput, AnEditedMembersCsvIsRefusedByGatherAndMember) {
+    Scratch s("edited");
+    write_strip(s);
+    e2e::write_file(s.path("study.toml"), std::string(kStripModel) +
+                                              "[sampling]\nmethod = \"grid\"\n"
+                                              "[parameters.k]\nvalues = [0.53, 2.0]\n");
+    ASSERT_EQ(study(s, "run study.toml --jobs 1").status, 0);
+    e2e::write_file(s.path("study.study/members.csv"), "member,k\n1,123.456\n2,2\n");
+    const auto before = e2e::snapshot(s.path("study.study"));
+    for (const char* command :
+         {"gather study.toml", "member study.toml --index 1 --dir study.study"}) {
+        const e2e::ProgramRun r = study(s, command);
+        EXPECT_EQ(r.status, 2) << command << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find("members.csv: the members differ from the plan of"), std::string::npos)
+            << command << ": " << r.err;
+        EXPECT_EQ(e2e::snapshot(s.path("study.study")), before) << command;
+    }
+}
+
 TEST(BadInput, OutputsTheMeshCannotGiveAreRefusedBeforeAnyMemberRuns) {
     SKIP_WITHOUT_OBSERVATIONS();
     const std::string head = std::string(kStripModel) + kSampling + kLognormal; // 11 lines
