@@ -47,7 +47,7 @@ int submit_command(const CommandLine& c) {
     Study s = read_study(c.study_path);
     const StudyFolder f = study_folder(c.study_path, c.dir);
     const MemberTable t = plan_study(s, f, c.force);
-    const std::vector<long long> left = unfinished_members(f, t);
+    const std::vector<long long> left = unfinished_members(s, f, t);
     if (left.empty()) {
         std::cout << "every member has finished; nothing to submit\n";
         return gather_and_report(s, f, t);
