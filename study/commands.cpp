@@ -9,6 +9,7 @@
 #include "study/slurm_submit.hpp"
 #include "study/study_reader.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <thread>
 
@@ -30,7 +31,7 @@ int gather_and_report(const Study& s, const StudyFolder& f, const MemberTable& t
 
 int default_jobs() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(cores);
+    return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMostJobs));
 }
 
 } // namespace

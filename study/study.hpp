@@ -50,6 +50,10 @@ struct Output {
 // more would take minutes and gigabytes to plan before anything is written.
 inline constexpr long long kMostMembers = 10'000'000;
 
+// The most members `run` starts at once: each is a process with a solver,
+// and more than this is a typing mistake, not a machine.
+inline constexpr int kMostJobs = 4096;
+
 // A member's time limit is at most 30 days: a longer one is a mistake (and a
 // wait that long does not fit the clocks the limit is kept with).
 inline constexpr long long kLongestTimeLimit = 30LL * 24 * 3600;

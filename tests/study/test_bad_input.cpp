@@ -108,6 +108,33 @@ TEST(BadInput, KeysWithoutMeaningAreRefused) {
     for (const BadCase& c : cases) expect_refused(c);
 }
 
+// Option values out of their bounds are refused with the bounds in plain
+// numbers, and an empty value is refused rather than taken as not given.
+TEST(BadInput, OptionValuesOutOfBoundsOrEmptyAreRefused) {
+    const std::string study = std::string(kStripModel) + kSampling + kLognormal;
+    for (const BadCase& c : std::vector<BadCase>{
+             {"--jobs 0", " --jobs 0", "--jobs: '0' is not a whole number from 1 to 4096"},
+             {"--jobs 1e11", " --jobs 99999999999",
+              "--jobs: '99999999999' is not a whole number from 1 to 4096"},
+             {"--dir ''", " --dir ''", "--dir: the value is empty: give a folder"},
+         })
+        expect_refused({c.name, study, c.message}, c.study);
+    Scratch s("options");
+    write_strip(s);
+    e2e::write_file(s.path("study.toml"), study);
+    for (const BadCase& c : std::vector<BadCase>{
+             {"--max-running 0", "submit study.toml --max-running 0",
+              "--max-running: '0' is not a whole number from 1 to 10000000"},
+             {"--index 0", "member study.toml --dir d --index 0",
+              "--index: '0' is not a whole number from 1 to 10000000"},
+             {"gather --dir ''", "gather study.toml --dir ''", "--dir: the value is empty"},
+         }) {
+        const e2e::ProgramRun r = studytest::study(s, c.study);
+        EXPECT_EQ(r.status, 2) << c.name << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
 // A study too large to plan, or whose draws leave the doubles, is refused at
 // once instead of planning for minutes or ending in an internal error.
 TEST(BadInput, StudiesTooLargeOrTooWideToPlanAreRefused) {
