@@ -55,7 +55,10 @@ std::vector<long long> unfinished_members(const Study& s, const StudyFolder& f,
     const long long count = static_cast<long long>(t.rows.size());
     std::vector<long long> left;
     for (long long i = 1; i <= count; ++i)
-        if (!member_state(s, f.member(i, count)).finished) left.push_back(i);
+        if (const std::string dir = f.member(i, count); !member_state(s, dir).finished) {
+            require_folder(dir, "member " + std::to_string(i));
+            left.push_back(i);
+        }
     return left;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/app/failure.hpp"
 #include "study/csv.hpp"
+#include "study/study_folder.hpp"
 
 #include <filesystem>
 #include <map>
@@ -21,7 +22,11 @@ std::string existing_file(const Study& s, TomlTable& t, const std::string& key) 
     const std::optional<std::string> name = t.text(key);
     if (!name) return {};
     const std::string path = beside(s, *name);
-    if (!fs::is_regular_file(path)) t.fail(key, "no file '" + path + "'");
+    std::error_code ec;
+    const bool there = fs::is_regular_file(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        t.fail(key, "cannot use the file name '" + shown_name(path) + "': " + ec.message());
+    if (!there) t.fail(key, "no file '" + shown_name(path) + "'");
     return path;
 }
 

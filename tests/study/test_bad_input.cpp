@@ -135,6 +135,45 @@ TEST(BadInput, OptionValuesOutOfBoundsOrEmptyAreRefused) {
     }
 }
 
+// Names the system cannot use are the user's mistake (status 2, naming the
+// option or key), not an internal error: a file where a folder belongs, a
+// name of 5,000 characters.
+TEST(BadInput, NamesThatCannotBeUsedAreRefusedAsBadInput) {
+    const std::string name(5000, 'a');
+    struct NameCase {
+        std::string name, study, args, file, message;
+    };
+    const std::string study = std::string(kStripModel) + kSampling + kLognormal;
+    const std::string grid = std::string(kStripModel) + "[sampling]\nmethod = \"grid\"\n"
+                                                        "[parameters.k]\nvalues = [1.0, 2.0]\n";
+    const std::vector<NameCase> cases = {
+        {"--dir a file", study, "--dir afile", "afile", "--dir: '"},
+        {"member folder a file", grid, "", "study.study/members/0002", "member 0002: '"},
+        {"members folder a file", grid, "", "study.study/members", "the members' folder: '"},
+        {"long template name", "[model]\ntemplate = \"" + name + "\"\n" + kSampling + kLognormal,
+         "", "", "study.toml:2: model.template: cannot use the file name '"},
+        {"long work list name",
+         "[model]\ntemplate = \"STRIP.tpl\"\nwork_list = \"" + name + "\"\n" + kSampling +
+             kLognormal,
+         "", "", "study.toml:3: model.work_list: cannot use the file name '"},
+        {"long --dir", study, "--dir " + name, "", "--dir: cannot use the folder '"},
+    };
+    for (const NameCase& c : cases) {
+        Scratch s("names");
+        write_strip(s);
+        e2e::write_file(s.path("study.toml"), c.study);
+        if (!c.file.empty()) {
+            std::filesystem::create_directories(
+                std::filesystem::path(s.path(c.file)).parent_path());
+            e2e::write_file(s.path(c.file), "");
+        }
+        const e2e::ProgramRun r = studytest::study(s, "run study.toml --jobs 1 " + c.args);
+        EXPECT_EQ(r.status, 2) << c.name << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(s.path("study.study/members.csv"))) << c.name;
+    }
+}
+
 // A study too large to plan, or whose draws leave the doubles, is refused at
 // once instead of planning for minutes or ending in an internal error.
 TEST(BadInput, StudiesTooLargeOrTooWideToPlanAreRefused) {
