@@ -59,7 +59,7 @@ bench: deps
 # -O1 without debug information: fast enough to fuzz, and quick to build in CI.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
-FUZZ_TARGETS := input_deck work_list results_file selection builder_model
+FUZZ_TARGETS := input_deck work_list results_file selection builder_model observation_file study_file
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DCMAKE_CXX_COMPILER=clang++ \
 	  -DSEEPLINE_FUZZ=ON -DSEEPLINE_TESTS=OFF $(CMAKE_FLAGS) >/dev/null

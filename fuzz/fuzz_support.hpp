@@ -19,5 +19,7 @@ int work_list(const std::uint8_t* data, std::size_t size);
 int results_file(const std::uint8_t* data, std::size_t size);
 int selection(const std::uint8_t* data, std::size_t size);
 int builder_model(const std::uint8_t* data, std::size_t size);
+int observation_file(const std::uint8_t* data, std::size_t size);
+int study_file(const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz

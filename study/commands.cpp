@@ -9,6 +9,7 @@
 #include "study/slurm_submit.hpp"
 #include "study/study_reader.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <thread>
 
@@ -30,7 +31,7 @@ int gather_and_report(const Study& s, const StudyFolder& f, const MemberTable& t
 
 int default_jobs() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(cores);
+    return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMostJobs));
 }
 
 } // namespace
@@ -47,7 +48,7 @@ int submit_command(const CommandLine& c) {
     Study s = read_study(c.study_path);
     const StudyFolder f = study_folder(c.study_path, c.dir);
     const MemberTable t = plan_study(s, f, c.force);
-    const std::vector<long long> left = unfinished_members(f, t);
+    const std::vector<long long> left = unfinished_members(s, f, t);
     if (left.empty()) {
         std::cout << "every member has finished; nothing to submit\n";
         return gather_and_report(s, f, t);

@@ -7,8 +7,14 @@
 namespace study {
 namespace {
 
-// No promotion to long double, whose width differs between machines.
-using Policy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+// No promotion to long double, whose width differs between machines. A
+// spread too wide to compute gives nan, which the sampling refuses with the
+// parameter's name, rather than an exception that names nothing.
+namespace policies = boost::math::policies;
+using Policy = policies::policy<policies::promote_double<false>,
+                                policies::domain_error<policies::ignore_error>,
+                                policies::overflow_error<policies::ignore_error>,
+                                policies::evaluation_error<policies::ignore_error>>;
 using StandardNormal = boost::math::normal_distribution<double, Policy>;
 
 double phi(double z) {

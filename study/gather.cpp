@@ -18,14 +18,11 @@ const auto cell = append_cell;
 MemberResult gather_one(const Study& s, const std::string& dir, long long index) {
     MemberResult r;
     r.index = index;
-    r.status = read_status(dir);
+    r.status = member_state(s, dir);
     r.outputs.assign(s.outputs.size(), std::nan(""));
     if (!r.status.finished || r.status.status != 0 || s.outputs.empty()) return r;
     ObservationsTable table;
-    if (!read_observations(dir + "/" + member_observations_name(s), table)) {
-        r.status.message = "no observations table " + member_observations_name(s);
-        return r;
-    }
+    read_observations(dir + "/" + member_observations_name(s), table); // member_state read it
     for (std::size_t i = 0; i < s.outputs.size(); ++i) {
         std::string why;
         r.outputs[i] = reduce_output(s.outputs[i], table, why);
@@ -127,6 +124,8 @@ Gathered gather_members(const Study& s, const StudyFolder& f, const MemberTable&
     g.planned = static_cast<long long>(t.rows.size());
     for (long long i = 1; i <= g.planned; ++i) {
         MemberResult r = gather_one(s, f.member(i, g.planned), i);
+        if (!r.status.damage.empty())
+            g.damaged.push_back("member " + std::to_string(i) + ": " + r.status.damage);
         if (!r.status.finished) continue;
         g.finished.push_back(r);
         g.values.push_back(t.rows[static_cast<std::size_t>(i - 1)]);
@@ -154,6 +153,7 @@ void print_summary(const Study& s, const StudyFolder& f, const MemberTable& t, c
     std::snprintf(line, sizeof line, "%lld members: %lld done, %lld failed, %lld not run\n",
                   g.planned, done, failed, g.planned - static_cast<long long>(g.finished.size()));
     out << line;
+    for (const std::string& d : g.damaged) out << "  counted as not run: " << d << "\n";
     if (!s.outputs.empty()) {
         std::snprintf(line, sizeof line, "%-16s %5s %12s %12s %12s %12s %12s\n", "quantity", "used",
                       "mean", "sd", "p05", "p50", "p95");

@@ -22,6 +22,7 @@ struct Gathered {
     long long planned = 0;
     std::vector<MemberResult> finished;      // in member order
     std::vector<std::vector<double>> values; // each finished member's parameters
+    std::vector<std::string> damaged;        // "member N: why", counted as not run
 };
 
 Gathered gather_members(const Study& s, const StudyFolder& f, const MemberTable& t);

@@ -6,6 +6,8 @@
 #include "study/calibration/calibrate_command.hpp"
 #include "study/calibration/export_pest.hpp"
 #include "study/commands.hpp"
+#include "study/option_checks.hpp"
+#include "study/study.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -52,7 +54,8 @@ void add_common(CLI::App& sub, study::CommandLine& c) {
         ->required()
         ->check(CLI::ExistingFile);
     sub.add_option("--dir", c.dir, "the study folder (default: <STUDY stem>.study beside STUDY)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(study::not_empty("a folder"));
 }
 
 CLI::App* add_calibrate(CLI::App& cli, study::CalibrateLine& c) {
@@ -114,14 +117,14 @@ int main(int argc, char** argv) {
         CLI::App* run = cli.add_subcommand("run", "plan, run the unfinished members here, gather");
         add_common(*run, c);
         run->add_option("--jobs", c.jobs, "members at once (default: the number of cores)")
-            ->check(CLI::PositiveNumber);
+            ->check(study::whole_number(1, study::kMostJobs));
         run->add_flag("--progress", c.progress, "a live progress line on a terminal");
         run->add_flag("--force", c.force, "replace another study's members in the folder");
         CLI::App* submit = cli.add_subcommand("submit", "plan and submit the unfinished members as "
                                                         "a Slurm job array (DIR/study.sbatch)");
         add_common(*submit, c);
         submit->add_option("--max-running", c.max_running, "array tasks at once (%M)")
-            ->check(CLI::PositiveNumber);
+            ->check(study::whole_number(1, study::kMostMembers));
         submit->add_flag("--wait", c.wait, "wait for the array to end, then gather");
         submit
             ->add_option("--sbatch", c.sbatch_args,
@@ -136,7 +139,9 @@ int main(int argc, char** argv) {
         CLI::App* member =
             cli.add_subcommand("member", "run one member (what each array task runs)");
         add_common(*member, c);
-        member->add_option("--index", c.index, "the member's number")->required();
+        member->add_option("--index", c.index, "the member's number")
+            ->required()
+            ->check(study::whole_number(1, study::kMostMembers));
         study::CalibrateLine cal;
         CLI::App* calibrate = add_calibrate(cli, cal);
         PestLines pest;

@@ -5,6 +5,7 @@
 #include "study/csv.hpp"
 #include "study/member_status.hpp"
 #include "study/observation_file.hpp"
+#include "study/observations_table.hpp"
 #include "study/process.hpp"
 #include "study/programs.hpp"
 #include "study/template_file.hpp"
@@ -120,6 +121,25 @@ void align_parameters(Study& s, const MemberTable& t) {
     s.parameters = ordered;
 }
 
+namespace {
+
+bool has_observations(const Study& s, const std::string& dir) {
+    ObservationsTable table;
+    return s.outputs.empty() || read_observations(dir + "/" + member_observations_name(s), table);
+}
+
+} // namespace
+
+MemberStatus member_state(const Study& s, const std::string& dir) {
+    MemberStatus st = read_status(dir);
+    if (st.finished && st.status == 0 && !has_observations(s, dir)) {
+        st.finished = false;
+        st.damage = "its observations table " + member_observations_name(s) +
+                    " is missing or holds no step, though its status is 0";
+    }
+    return st;
+}
+
 MemberStatus run_member(const Study& s, const StudyFolder& f, const MemberTable& t,
                         long long index) {
     const long long count = static_cast<long long>(t.rows.size());
@@ -137,6 +157,13 @@ MemberStatus run_member(const Study& s, const StudyFolder& f, const MemberTable&
             fs::copy_file(s.model.work_list, dir + "/WORK.LST",
                           fs::copy_options::overwrite_existing);
         step = run_program(dir, solver_command(s, dir), "solver", s.model.time_limit);
+        if (step.ok && !has_observations(s, dir)) {
+            step.ok = false;
+            step.status.status = app::kInternalError;
+            step.status.message = "seepage_solver ended with status 0 but wrote no observations "
+                                  "table " +
+                                  member_observations_name(s);
+        }
     }
     step.status.finished = true;
     step.status.seconds = seconds_now() - start;

@@ -24,6 +24,11 @@ bool write_member_input(const Study& s, const std::string& dir, const std::vecto
 // Writes dir/study.observe.toml for the study's outputs; returns its name.
 std::string write_observation_file(const Study& s, const std::string& dir);
 
+// The member's state as its folder shows it: finished only with a whole
+// status file and, when it ended well, an observations table to read the
+// outputs from (a damaged folder is not finished, and `damage` says why).
+MemberStatus member_state(const Study& s, const std::string& dir);
+
 // Runs member `index` (1-based) of members.csv and writes its status file;
 // the member's failure is recorded there, not thrown.
 MemberStatus run_member(const Study& s, const StudyFolder& f, const MemberTable& t,

@@ -3,6 +3,7 @@
 #include "common/app/failure.hpp"
 #include "study/builder_model.hpp"
 #include "study/csv.hpp"
+#include "study/input_blame.hpp"
 #include "study/member.hpp"
 #include "study/process.hpp"
 #include "study/programs.hpp"
@@ -57,16 +58,16 @@ struct ScratchFolder {
 
 // The solver's verdict on the observation file of `s`; "" when accepted.
 std::string solver_check(const Study& s, const std::string& dir) {
-    const std::string observe = write_observation_file(s, dir);
-    Command c{{sibling_program("seepage_solver"), "--check", "-q", "--observe", observe,
-               dir + "/" + member_input_name(s)},
-              "",
-              dir + "/check.err"};
+    const std::string observe = s.outputs.empty() ? "" : write_observation_file(s, dir);
+    Command c{{sibling_program("seepage_solver"), "--check", "-q"}, "", dir + "/check.err"};
+    if (!observe.empty()) c.argv.insert(c.argv.end(), {"--observe", observe});
+    c.argv.push_back(dir + "/" + member_input_name(s));
     bool timed_out = false;
     const Ended e = run_process(c, 0.0, timed_out);
     if (e.status == 0) return "";
     std::string last = last_line(c.stderr_path);
-    for (std::size_t at = last.find(observe); at != std::string::npos; at = last.find(observe))
+    for (std::size_t at = last.find(observe); !observe.empty() && at != std::string::npos;
+         at = last.find(observe))
         last.replace(at, observe.size(), "the member's observation file");
     return last.empty() ? "the solver's check ended with status " + std::to_string(e.status) : last;
 }
@@ -81,11 +82,18 @@ void check_model(const Study& s, const MemberTable& t) {
 }
 
 void check_outputs(const Study& s, const MemberTable& t) {
-    if (s.outputs.empty() || t.rows.empty()) return;
+    if (t.rows.empty()) return;
     ScratchFolder scratch;
     MemberStatus built;
     if (!write_member_input(s, scratch.path, t.rows[0], built))
         fail_at(s.path, 0, "model", "member 1 could not be built: " + built.message);
+    // The input data file on its own first: a value its field cannot hold is
+    // the template's (or the model's) fault, not the first output's.
+    Study bare = s;
+    bare.outputs.clear();
+    if (const std::string deck = solver_check(bare, scratch.path); !deck.empty())
+        refuse_member_input(s, t, scratch.path + "/" + member_input_name(s), deck);
+    if (s.outputs.empty()) return;
     const std::string verdict = solver_check(s, scratch.path);
     if (verdict.empty()) return;
     for (const Output& o : s.outputs) {

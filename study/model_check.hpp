@@ -9,9 +9,10 @@ namespace study {
 
 void check_model(const Study& s, const MemberTable& t);
 
-// Runs `seepage_solver --check --observe` on member 1 in a private temporary
-// folder; an output the solver refuses is reported at its table in the study
-// file.
+// Runs `seepage_solver --check` on member 1 in a private temporary folder,
+// first on its input data file alone, then with the outputs as observations
+// (`--observe`); a refused input is blamed on the template's marker (or the
+// builder model), a refused output on its table in the study file.
 void check_outputs(const Study& s, const MemberTable& t);
 
 } // namespace study

@@ -40,7 +40,7 @@ void read_reduction(TomlTable& t, Output& o) {
     if (time) {
         o.reduction = Reduction::AtTime;
         o.time = *time;
-        if (!std::isfinite(o.time) || o.time < 0.0) t.fail("time", "must be a time of the run");
+        if (o.time < 0.0) t.fail("time", "must be a time of the run");
     } else if (fraction) {
         o.reduction = Reduction::Fraction;
         o.fraction = *fraction;
@@ -64,6 +64,8 @@ Output read_output(TomlTable& t, const std::string& name) {
     Output o;
     o.name = name;
     o.line = t.line();
+    // The solver would take a point at nan as inside no element and outside none.
+    t.require_finite();
     read_kind(t, o);
     read_reduction(t, o);
     o.thresholds = t.numbers("thresholds").value_or(std::vector<double>{});

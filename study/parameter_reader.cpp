@@ -19,7 +19,6 @@ const std::map<std::string, Distribution>& distributions() {
 double required(TomlTable& t, const std::string& key, const std::string& why) {
     const std::optional<double> v = t.number(key);
     if (!v) t.fail(key, "missing: " + why);
-    if (!std::isfinite(*v)) t.fail(key, "must be a finite number");
     return *v;
 }
 
@@ -90,8 +89,7 @@ Parameter read_parameter(TomlTable& t, const std::string& name, bool builder) {
     read_distribution(t, p);
     if (p.distribution == Distribution::List && p.values.empty())
         t.fail("values", "missing: the list of values");
-    p.integer = t.has("integer") && t.raw()["integer"].value_or(false);
-    t.take("integer");
+    p.integer = t.boolean("integer").value_or(false);
     if (p.integer)
         for (double v : p.values)
             if (v != std::floor(v)) t.fail("values", "an integer parameter takes whole numbers");

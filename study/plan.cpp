@@ -26,12 +26,24 @@ void clear_study(const StudyFolder& f) {
         fs::remove_all(p);
 }
 
+// A file where a member's folder belongs (members/0002) is refused before
+// members.csv is written, not when that member is started.
+void require_member_folders(const StudyFolder& f) {
+    std::error_code ec;
+    for (fs::directory_iterator it(f.members_dir(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos)
+            require_folder(it->path().string(), "member " + name);
+    }
+}
+
 } // namespace
 
 MemberTable plan_study(Study& s, const StudyFolder& f, bool force) {
     MemberTable t = plan_members(s);
     check_model(s, t);
     check_outputs(s, t);
+    require_member_folders(f);
     const std::string planned = members_csv(t);
     const bool held = fs::exists(f.members_csv());
     if (held && file_text(f.members_csv()) != planned) {
@@ -51,8 +63,20 @@ MemberTable planned_members(Study& s, const StudyFolder& f) {
         fail_at(f.dir, 0, "",
                 "no members.csv: the study has not been planned in this folder "
                 "(seepline_study run or submit plans it)");
-    MemberTable t = read_members_csv(f.members_csv());
-    align_parameters(s, t);
+    if (s.calibration) {
+        // The calibration's folder is guarded by its fingerprint instead.
+        MemberTable t = read_members_csv(f.members_csv());
+        align_parameters(s, t);
+        return t;
+    }
+    // An edited members.csv, or a study file changed since, would pair each
+    // member's results with values it did not run with.
+    MemberTable t = plan_members(s);
+    if (file_text(f.members_csv()) != members_csv(t))
+        fail_at(f.members_csv(), 0, "",
+                "the members differ from the plan of " + s.path +
+                    " (the file was edited, or the study file changed since): run the study "
+                    "again with --force to replace them, or choose the study's own --dir");
     return t;
 }
 

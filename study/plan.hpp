@@ -12,7 +12,8 @@ namespace study {
 // refused unless `force`, which removes them first.
 MemberTable plan_study(Study& s, const StudyFolder& f, bool force);
 
-// Reads members.csv of a planned study (for `member` and `gather`).
+// The members of a study planned in `f` (for `member` and `gather`); a
+// members.csv that is not the plan of `s` is refused, as `run` refuses it.
 MemberTable planned_members(Study& s, const StudyFolder& f);
 
 } // namespace study

@@ -50,23 +50,27 @@ void record(const std::string& dir, const Ended& e, Tally& tally) {
 
 } // namespace
 
-std::vector<long long> unfinished_members(const StudyFolder& f, const MemberTable& t) {
+std::vector<long long> unfinished_members(const Study& s, const StudyFolder& f,
+                                          const MemberTable& t) {
     const long long count = static_cast<long long>(t.rows.size());
     std::vector<long long> left;
     for (long long i = 1; i <= count; ++i)
-        if (!read_status(f.member(i, count)).finished) left.push_back(i);
+        if (const std::string dir = f.member(i, count); !member_state(s, dir).finished) {
+            require_folder(dir, "member " + std::to_string(i));
+            left.push_back(i);
+        }
     return left;
 }
 
 void run_members(const Study& s, const StudyFolder& f, const MemberTable& t,
                  const RunSettings& settings) {
-    const std::vector<long long> left = unfinished_members(f, t);
+    const std::vector<long long> left = unfinished_members(s, f, t);
     const long long count = static_cast<long long>(t.rows.size());
     Tally tally;
     tally.total = count;
     tally.started = seconds_now();
     for (long long i = 1; i <= count; ++i) {
-        const MemberStatus st = read_status(f.member(i, count));
+        const MemberStatus st = member_state(s, f.member(i, count));
         if (st.finished) (st.status == 0 ? tally.done : tally.failed) += 1;
     }
     const bool progress = settings.progress && isatty(2);

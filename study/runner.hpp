@@ -18,7 +18,9 @@ struct RunSettings {
     bool progress = false; // a live line on standard error (a terminal only)
 };
 
-std::vector<long long> unfinished_members(const StudyFolder& f, const MemberTable& t);
+// The members whose folders do not show them finished (member_state).
+std::vector<long long> unfinished_members(const Study& s, const StudyFolder& f,
+                                          const MemberTable& t);
 
 void run_members(const Study& s, const StudyFolder& f, const MemberTable& t,
                  const RunSettings& settings);

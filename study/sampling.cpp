@@ -37,6 +37,17 @@ double tidy(const Parameter& p, double v) {
     fail_at(s.path, p.line, "parameters." + p.name, what);
 }
 
+// A draw beyond the doubles (a spread of 1e308) is no value for a member.
+double finite_value(const Study& s, const Parameter& p, double u, std::size_t member) {
+    const double v = tidy(p, value_at(p, u));
+    if (!std::isfinite(v))
+        refuse(s, p,
+               "member " + std::to_string(member + 1) + " draws " +
+                   (std::isnan(v) ? "nan" : "inf") +
+                   ": the distribution is too wide to sample in double precision");
+    return v;
+}
+
 void require_distributions(const Study& s) {
     for (const Parameter& p : s.parameters)
         if (p.distribution == Distribution::Given)
@@ -49,7 +60,8 @@ MemberTable monte_carlo(const Study& s) {
     std::mt19937_64 g(s.sampling.seed);
     for (long long m = 0; m < s.sampling.members; ++m) {
         std::vector<double> row;
-        for (const Parameter& p : s.parameters) row.push_back(tidy(p, value_at(p, uniform(g))));
+        for (const Parameter& p : s.parameters)
+            row.push_back(finite_value(s, p, uniform(g), static_cast<std::size_t>(m)));
         t.rows.push_back(row);
     }
     return t;
@@ -70,7 +82,7 @@ MemberTable latin_hypercube(const Study& s) {
         for (std::size_t i = 0; i < n; ++i) {
             const double u =
                 (static_cast<double>(stratum[i]) + uniform(g)) / static_cast<double>(n);
-            t.rows[i][j] = tidy(s.parameters[j], value_at(s.parameters[j], u));
+            t.rows[i][j] = finite_value(s, s.parameters[j], u, i);
         }
     }
     return t;
@@ -78,10 +90,20 @@ MemberTable latin_hypercube(const Study& s) {
 
 // Every combination of the listed values, the first parameter varying slowest.
 MemberTable grid(const Study& s) {
+    long long cells = 1;
+    for (const Parameter& p : s.parameters) {
+        if (p.values.empty()) refuse(s, p, "missing: the values of the grid ('values = [...]')");
+        const long long values = static_cast<long long>(p.values.size());
+        if (values > kMostMembers / cells)
+            refuse(s, p,
+                   "with its " + std::to_string(values) +
+                       " values the grid has more members than a study plans (" +
+                       std::to_string(kMostMembers) + ")");
+        cells *= values;
+    }
     MemberTable t;
     t.rows.emplace_back();
     for (const Parameter& p : s.parameters) {
-        if (p.values.empty()) refuse(s, p, "missing: the values of the grid ('values = [...]')");
         std::vector<std::vector<double>> next;
         for (const std::vector<double>& row : t.rows)
             for (double v : p.values) {
@@ -103,6 +125,21 @@ MemberTable read_members_csv(const std::string& path) {
     t.names = split_csv_line(lines[0]);
     const bool numbered = !t.names.empty() && t.names[0] == "member";
     if (numbered) t.names.erase(t.names.begin());
+    for (std::size_t j = 0; j < t.names.size(); ++j) {
+        const int column = int(j + 1 + (numbered ? 1 : 0));
+        if (t.names[j].empty())
+            fail_at(path, 1, "", "column " + std::to_string(column) + " has no name");
+        for (std::size_t k = 0; k < j; ++k)
+            if (t.names[k] == t.names[j])
+                fail_at(path, 1, t.names[j],
+                        "the column is named twice (columns " +
+                            std::to_string(k + 1 + (numbered ? 1 : 0)) + " and " +
+                            std::to_string(column) + ")");
+    }
+    if (static_cast<long long>(lines.size()) - 1 > kMostMembers)
+        fail_at(path, 0, "",
+                std::to_string(lines.size() - 1) + " rows are more members than a study plans (" +
+                    std::to_string(kMostMembers) + ")");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         std::vector<std::string> f = split_csv_line(lines[i]);

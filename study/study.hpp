@@ -46,6 +46,18 @@ struct Output {
     toml::table observation; // the [observations.NAME] table each member gets
 };
 
+// The most members a study plans (of any method, a grid's cells included):
+// more would take minutes and gigabytes to plan before anything is written.
+inline constexpr long long kMostMembers = 10'000'000;
+
+// The most members `run` starts at once: each is a process with a solver,
+// and more than this is a typing mistake, not a machine.
+inline constexpr int kMostJobs = 4096;
+
+// A member's time limit is at most 30 days: a longer one is a mistake (and a
+// wait that long does not fit the clocks the limit is kept with).
+inline constexpr long long kLongestTimeLimit = 30LL * 24 * 3600;
+
 struct Model {
     std::string template_path; // a marked-up input data file, or
     std::string builder_path;  // a seepline_build model
@@ -60,6 +72,9 @@ struct Study {
     Sampling sampling;
     std::vector<Parameter> parameters; // in file order (table: in the CSV's order)
     std::vector<Output> outputs;       // in file order
+    // A calibration plans its own batches of members (the fit's trial points
+    // and Jacobians), each folder's members.csv written by it, not a sampling.
+    bool calibration = false;
 };
 
 // The member's input data file and observation-table names share this stem.

@@ -17,7 +17,15 @@ struct StudyFolder {
     std::string member(long long index, long long count) const;
 };
 
-// --dir, or <study file stem>.study beside the study file.
+// --dir, or <study file stem>.study beside the study file; a name that is a
+// file, or that the system cannot take, is refused (exit status 2).
 StudyFolder study_folder(const std::string& study_path, const std::string& dir);
+
+// Refuses `path` when something other than a folder is there, or the name
+// cannot be used; `what` says whose folder it is.
+void require_folder(const std::string& path, const std::string& what);
+
+// A name as messages show it: a very long one is cut short.
+std::string shown_name(const std::string& path);
 
 } // namespace study

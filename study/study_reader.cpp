@@ -2,6 +2,8 @@
 
 #include "common/app/failure.hpp"
 #include "study/calibration/calibration_reader.hpp"
+#include "study/csv.hpp"
+#include "study/study_folder.hpp"
 
 #include <filesystem>
 #include <map>
@@ -21,7 +23,11 @@ std::string existing_file(const Study& s, TomlTable& t, const std::string& key) 
     const std::optional<std::string> name = t.text(key);
     if (!name) return {};
     const std::string path = beside(s, *name);
-    if (!fs::is_regular_file(path)) t.fail(key, "no file '" + path + "'");
+    std::error_code ec;
+    const bool there = fs::is_regular_file(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        t.fail(key, "cannot use the file name '" + shown_name(path) + "': " + ec.message());
+    if (!there) t.fail(key, "no file '" + shown_name(path) + "'");
     return path;
 }
 
@@ -36,8 +42,11 @@ void read_model(TomlTable& top, Study& s) {
     s.model.work_list = existing_file(s, t, "work_list");
     s.model.solver = t.text("solver").value_or("");
     s.model.storage = t.text("storage").value_or("");
-    s.model.time_limit = t.number("time_limit").value_or(0.0);
-    if (s.model.time_limit < 0.0) t.fail("time_limit", "a time limit cannot be negative");
+    const std::optional<double> limit = t.number("time_limit");
+    if (limit && !(*limit > 0.0 && *limit <= kLongestTimeLimit))
+        t.fail("time_limit", "must be above 0 and at most " + std::to_string(kLongestTimeLimit) +
+                                 " seconds (leave it out for no limit), not " + csv_number(*limit));
+    s.model.time_limit = limit.value_or(0.0);
     t.finish();
 }
 
@@ -59,6 +68,9 @@ void read_sampling(TomlTable& top, Study& s) {
     const std::optional<long long> members = t.integer("members");
     if (sampled && (!members || *members < 1))
         t.fail("members", "give the number of members, at least 1");
+    if (members && *members > kMostMembers)
+        t.fail("members", std::to_string(*members) + " members are more than a study plans (" +
+                              std::to_string(kMostMembers) + ")");
     if (!sampled && members) t.fail("members", "the number of members follows from the method");
     s.sampling.members = members.value_or(0);
     const std::optional<long long> seed = t.integer("seed");
@@ -125,6 +137,7 @@ Study read_study(const std::string& path) {
     TomlTable top(path, root, "");
     read_model(top, s);
     if (top.has("calibration")) {
+        s.calibration = true;
         read_calibration_parameters(top, s); // fitted and fixed, no sampling
     } else {
         read_sampling(top, s);

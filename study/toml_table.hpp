@@ -21,10 +21,14 @@ class TomlTable {
     int line() const;
     int line(const std::string& key) const;
     std::string key_path(const std::string& key) const;
+    // Numbers must be finite: nan and inf mean nothing in a study.
     std::optional<double> number(const std::string& key);
     std::optional<long long> integer(const std::string& key);
+    std::optional<bool> boolean(const std::string& key);
     std::optional<std::string> text(const std::string& key);
     std::optional<std::vector<double>> numbers(const std::string& key);
+    // Refuses a nan or inf anywhere in the table (its sub-tables and lists too).
+    void require_finite() const;
     // A sub-table that must be a table; the names of the sub-tables in file order.
     TomlTable table(const std::string& key);
     std::vector<std::string> keys_in_file_order() const;

@@ -158,7 +158,7 @@ Evaluation ModelRuns::read_member(const std::string& member_dir) const {
 }
 
 void ModelRuns::run_unfinished(const StudyFolder& f, const MemberTable& t) {
-    const std::vector<long long> left = unfinished_members(f, t);
+    const std::vector<long long> left = unfinished_members(c_.study, f, t);
     if (left.empty()) return;
     counts_.members += static_cast<long long>(left.size());
     if (!options_.slurm) {
@@ -174,7 +174,7 @@ void ModelRuns::run_unfinished(const StudyFolder& f, const MemberTable& t) {
     submit_script(f, SubmitSettings{options_.max_running, true, options_.sbatch_args}, sbatch);
     // A task that Slurm cancelled has left its member unfinished.
     const long long count = static_cast<long long>(t.rows.size());
-    for (long long i : unfinished_members(f, t)) {
+    for (long long i : unfinished_members(c_.study, f, t)) {
         MemberStatus st;
         st.finished = true;
         st.status = 5;
@@ -194,7 +194,8 @@ void ModelRuns::run_batch(const StudyFolder& f, const std::vector<std::vector<do
     fs::create_directories(f.members_dir());
     if (!earlier) write_whole_file(f.members_csv(), planned);
     const long long count = static_cast<long long>(rows.size());
-    if (earlier) counts_.reused += count - static_cast<long long>(unfinished_members(f, t).size());
+    if (earlier)
+        counts_.reused += count - static_cast<long long>(unfinished_members(c_.study, f, t).size());
     run_unfinished(f, t);
     if (fs::exists(f.dir + "/" + kRetried)) return;
     bool again = false;

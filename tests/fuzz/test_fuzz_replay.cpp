@@ -21,7 +21,8 @@ struct Target {
 constexpr Target kTargets[] = {
     {"input_deck", fuzz::input_deck},       {"work_list", fuzz::work_list},
     {"results_file", fuzz::results_file},   {"selection", fuzz::selection},
-    {"builder_model", fuzz::builder_model},
+    {"builder_model", fuzz::builder_model}, {"observation_file", fuzz::observation_file},
+    {"study_file", fuzz::study_file},
 };
 
 int replay(const Target& t, const fs::path& folder) {

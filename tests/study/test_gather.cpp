@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 namespace study {
 namespace {
@@ -133,6 +134,64 @@ TEST(Gather, TablesCoverTheFinishedMembers) {
               "quantity,used,failed,mean,sd,min,p05,p50,p95,max,threshold,p_exceed,p_exceed_se\n"
               "q,2,1,1.5,0.7071067811865476,1,1.05,1.5,1.95,2,1.5,0.5,0.3535533905932738\n");
     EXPECT_EQ(e2e::read_file(f.sensitivity_csv()), "quantity,parameter,spearman,members\nq,k,,2\n");
+}
+
+// A damaged member folder does not make a member look done: each case is
+// counted as not run (so `run` starts it afresh) and the console says why.
+TEST(Gather, AMemberCountsAsDoneOnlyWithItsWholeStatusAndItsOutputs) {
+    const std::string whole = "state = \"finished\"\nstatus = 0\nseconds = 0.5\nmessage = \"\"\n";
+    const std::string observations = "stage,step,time,q.in,q.out,q.net\n,,,,,\n1,0,0,1,0,1\n";
+    struct Case {
+        std::string name, status, observations, damage;
+    };
+    const std::vector<Case> cases = {
+        {"observations removed", whole, "", "its observations table M.observations.csv"},
+        {"observations without a step", whole, "stage,step,time,q.net\n,,,\n",
+         "its observations table M.observations.csv"},
+        {"status missing", "state = \"finished\"\nseconds = 0.5\nmessage = \"\"\n", observations,
+         "status.toml: its status is not a whole number"},
+        {"status a text", "state = \"finished\"\nstatus = \"0\"\nseconds = 0.5\nmessage = \"\"\n",
+         observations, "status.toml: its status is not a whole number"},
+        {"status out of range",
+         "state = \"finished\"\nstatus = -1\nseconds = 0.5\nmessage = \"\"\n", observations,
+         "status.toml: its status -1 is not 0 to 255"},
+        {"seconds nan", "state = \"finished\"\nstatus = 0\nseconds = nan\nmessage = \"\"\n",
+         observations, "status.toml: its seconds are not a time"},
+        {"message missing", "state = \"finished\"\nstatus = 0\nseconds = 0.5\n", observations,
+         "status.toml: its message is not a text"},
+        {"state missing", "status = 0\nseconds = 0.5\nmessage = \"\"\n", observations,
+         "status.toml: its state is not"},
+        {"not TOML", "status = \n", observations, "status.toml: it cannot be read as TOML"},
+    };
+    for (const Case& c : cases) {
+        studytest::Scratch scratch("damaged");
+        Study s;
+        s.model.template_path = scratch.path("M.tpl");
+        Output q;
+        q.name = "q";
+        q.kind = "flux";
+        q.quantity = "net";
+        s.outputs = {q};
+        StudyFolder f{scratch.path("m.study")};
+        MemberTable t;
+        t.names = {"k"};
+        t.rows = {{1.0}};
+        const std::string dir = f.member(1, 1);
+        std::filesystem::create_directories(dir);
+        e2e::write_file(dir + "/status.toml", c.status);
+        if (!c.observations.empty()) e2e::write_file(dir + "/M.observations.csv", c.observations);
+        const Gathered g = gather_members(s, f, t);
+        EXPECT_TRUE(g.finished.empty()) << c.name;
+        ASSERT_EQ(g.damaged.size(), 1u) << c.name;
+        EXPECT_NE(g.damaged[0].find("member 1: " + c.damage), std::string::npos)
+            << c.name << ": " << g.damaged[0];
+        std::ostringstream console;
+        print_summary(s, f, t, g, console);
+        EXPECT_NE(console.str().find("1 members: 0 done, 0 failed, 1 not run\n"
+                                     "  counted as not run: member 1: "),
+                  std::string::npos)
+            << c.name << ": " << console.str();
+    }
 }
 
 } // namespace

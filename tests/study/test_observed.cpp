@@ -85,5 +85,30 @@ TEST(Observed, ABuilderModelsGroupsAreUsedByName) {
     EXPECT_FALSE(std::isnan(number(results[2][2]))) << results[2][2];
 }
 
+// A member whose observations were removed is not done: gather says so and
+// counts it as not run, and run starts it again.
+TEST(Observed, AMemberWithoutItsObservationsIsNotDoneAndRunsAgain) {
+    SKIP_WITHOUT_OBSERVATIONS();
+    Scratch s("damaged");
+    write_strip(s);
+    e2e::write_file(s.path("study.toml"),
+                    std::string(kStripModel) +
+                        "[sampling]\nmethod = \"grid\"\n[parameters.k]\nvalues = [1.0, 2.0]\n"
+                        "[outputs.q]\nkind = \"flux\"\nnodes = [1, 2]\nquantity = \"in\"\n");
+    ASSERT_EQ(study(s, "run study.toml --jobs 1").status, 0);
+    std::filesystem::remove(s.path("study.study/members/0001/STRIP.observations.csv"));
+    const e2e::ProgramRun gathered = study(s, "gather study.toml");
+    EXPECT_EQ(gathered.status, 3) << gathered.out << gathered.err;
+    EXPECT_NE(gathered.out.find("2 members: 1 done, 0 failed, 1 not run\n  counted as not run: "
+                                "member 1: its observations table STRIP.observations.csv"),
+              std::string::npos)
+        << gathered.out;
+    const e2e::ProgramRun again = study(s, "run study.toml --jobs 1");
+    EXPECT_EQ(again.status, 0) << again.out << again.err;
+    const Rows results = csv_rows(s.path("study.study/results.csv"));
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_NEAR(number(results[1][2]), 1.0, 1e-6);
+}
+
 } // namespace
 } // namespace studytest

@@ -127,5 +127,44 @@ TEST(Template, FillingReplacesEveryMarkerOfAParameter) {
     EXPECT_EQ(fill_template(t, {"k"}, {2.5e-3}, {false}), "TITLE\n    0.0025    0.0025    5\n");
 }
 
+// A value its marker holds but its field cannot (a conductivity of 1E+300, a
+// fraction in a whole-number field) is blamed on the template's line and the
+// parameter, not on an output or on the temporary copy the solver read.
+TEST(Template, AValueTheSolverRefusesIsBlamedOnItsMarker) {
+    studytest::Scratch s("blame");
+    studytest::write_strip(s);
+    std::string strip = e2e::read_file(s.path("STRIP.tpl"));
+    int k_line = 1;
+    for (std::size_t at = 0; at < strip.find("~   k    ~"); ++at) k_line += strip[at] == '\n';
+    std::size_t line3 = strip.find('\n', strip.find('\n') + 1) + 1;
+    ASSERT_EQ(strip.substr(line3, 5), "    0"); // a whole-number field of the third line
+    e2e::write_file(s.path("STRIP2.tpl"), strip.replace(line3, 5, "~ n ~"));
+    const std::string k = "[model]\ntemplate = \"STRIP.tpl\"\nwork_list = \"WORK.LST\"\n"
+                          "[sampling]\nmethod = \"grid\"\n[parameters.k]\nvalues = [1e300]\n";
+    const std::string refused = "~k~ of member 1 is written 1E+300, which seepage_solver refuses: ";
+    struct Case {
+        std::string name, study, message;
+    };
+    const std::vector<Case> cases = {
+        {"K-X of 1E+300", k, "STRIP.tpl:" + std::to_string(k_line) + ": columns 1-10: " + refused},
+        {"K-X of 1E+300 with an output", k + "[outputs.h]\nkind = \"head\"\nnode = 1\n",
+         "STRIP.tpl:" + std::to_string(k_line) + ": columns 1-10: " + refused},
+        {"1.5 in a whole-number field",
+         "[model]\ntemplate = \"STRIP2.tpl\"\nwork_list = \"WORK.LST\"\n[sampling]\n"
+         "method = \"grid\"\n[parameters.k]\nvalues = [1.0]\n[parameters.n]\nvalues = [1.5]\n",
+         "STRIP2.tpl:3: columns 1-5: ~n~ of member 1 is written 1.5, which seepage_solver "
+         "refuses: "},
+    };
+    for (const Case& c : cases) {
+        e2e::write_file(s.path("study.toml"), c.study);
+        const e2e::ProgramRun r = studytest::study(s, "run study.toml --jobs 1");
+        EXPECT_EQ(r.status, 2) << c.name << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find("outputs."), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find("seepline_study."), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(s.path("study.study"))) << c.name;
+    }
+}
+
 } // namespace
 } // namespace study
