@@ -68,9 +68,7 @@ void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs, double tole
         solve_with_lines(solver, w.eq, {st.KODE, st.P, tolerance, m.c.PCGFAC}, w.solver, ch.u20,
                          ch.u8);
     } catch (const SingularSystem& e) {
-        throw AnalysisError("singular system: no finite head can be found at node " +
-                            std::to_string(e.node) +
-                            " (a free node without conductance, or no prescribed head)");
+        throw AnalysisError(singular_message(e));
     }
     check_finite_heads(st.P);
     restore_matrix(w.copies, w.eq);

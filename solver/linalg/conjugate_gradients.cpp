@@ -50,6 +50,9 @@ void start(EquationStore& s, const std::vector<int>& KODE, const std::vector<dou
             A[IS[i]] = 0.0;
             d = 0.0;
         }
+        // Without a positive diagonal the preconditioned iteration divides
+        // by zero or searches along an unbounded direction.
+        if (!(d > 0.0) || !std::isfinite(d)) throw SingularSystem{i, SingularCause::Coefficient};
         double sum = d * P[i];
         for (int k = IS[i] + 1; k < IS[i + 1]; ++k) {
             if (std::fabs(A[k]) <= kClean) A[k] = 0.0;
@@ -140,6 +143,21 @@ void restart_direction(CgWork& w) {
     for (int i : w.FREEL) w.p[i] = w.z[i];
 }
 
+// The free node where a vector fails: its first entry that is not finite,
+// else its largest entry in magnitude (the lowest node among equals).
+int failing_node(const CgWork& w, const std::vector<double>& v) {
+    int node = w.FREEL.front();
+    double biggest = -1.0;
+    for (int i : w.FREEL) {
+        if (!std::isfinite(v[i])) return i;
+        if (std::fabs(v[i]) > biggest) {
+            biggest = std::fabs(v[i]);
+            node = i;
+        }
+    }
+    return node;
+}
+
 SolveOutcome ended(bool converged, long long it, double epsx) {
     return {true, converged, it, epsx};
 }
@@ -169,7 +187,13 @@ SolveOutcome conjugate_gradients(EquationStore& s, const SolveCall& call, CgWork
             if (call.progress) call.progress(it, 0.0);
             return ended(true, it, 0.0);
         }
+        // A direction with p'Ap <= 0 shows a matrix that is not positive
+        // definite; no step along it can be trusted.
+        if (!(x.pq > 0.0) || !std::isfinite(x.pq) || !std::isfinite(x.rp))
+            throw SingularSystem{failing_node(work, work.p)};
         const double epsx = std::sqrt(step(s, call.P, work, x.rp / x.pq));
+        // A residual grown without bound ends in heads that are not finite.
+        if (!std::isfinite(epsx)) throw SingularSystem{failing_node(work, call.P)};
         if (call.progress) call.progress(it, epsx);
         if (epsx <= call.PCGTOL) return ended(true, it, epsx);
         if (it >= call.limit) return ended(false, call.limit, epsx);

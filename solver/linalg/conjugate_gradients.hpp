@@ -37,7 +37,9 @@ class Preconditioner {
 // KODE > 0, keep their heads). A search direction that is zero at every free
 // node (the iterate already solves the system) ends the solve in success at
 // that iteration with EPSX = 0 instead of dividing 0 by 0. Without free nodes
-// the solve succeeds at iteration 1 with EPSX = 0.
+// the solve succeeds at iteration 1 with EPSX = 0. A free row whose diagonal
+// is not positive and finite (P untouched), a direction with p'Ap <= 0 or
+// heads that are no longer finite (P part way) throw SingularSystem.
 SolveOutcome conjugate_gradients(EquationStore& s, const SolveCall& call, CgWork& work,
                                  Preconditioner& m);
 

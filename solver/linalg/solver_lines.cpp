@@ -48,6 +48,7 @@ SolveOutcome solve_with_lines(const SolverEntry& e, EquationStore& s, const Solv
                                 write_solver_progress(it, epsx, u20);
                                 if (call.progress) call.progress(it, epsx);
                             }};
+    require_solvable(s, call.KODE, work.check);
     const SolveOutcome o = e.solve(s, watched, work);
     report_solve(o, u20, u8);
     return o;
