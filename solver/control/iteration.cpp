@@ -16,7 +16,8 @@
 
 namespace seep {
 
-void set_evaluation_heads(const Controls& c, const RunState& rs, NodalState& st) {
+void set_evaluation_heads(const Controls& c, const RunState& rs, NodalState& st,
+                          std::vector<double>& relaxed) {
     const int n = static_cast<int>(st.P.size()) - 1;
     if (rs.ITER == 0) {
         const double r = rs.ISTEP >= 2 ? 0.5 * rs.DT / rs.DTPREV : 0.0;
@@ -26,13 +27,20 @@ void set_evaluation_heads(const Controls& c, const RunState& rs, NodalState& st)
             if (st.KODE[i] >= 1) continue;
             st.P[i] = rs.ISTEP >= 2 ? st.P[i] + r * (st.P[i] - t) : t;
         }
+        relaxed = st.P;
         return;
     }
-    for (int i = 1; i <= n; ++i) {
-        if (st.KODE[i] >= 1) continue;
-        st.P[i] = rs.ISTEP == 0 ? (1.0 - c.OMEGA) * st.P[i] + c.OMEGA * st.P1[i]
-                                : 0.5 * (st.P[i] + st.P1[i]);
+    if (rs.ISTEP >= 1) {
+        for (int i = 1; i <= n; ++i)
+            if (st.KODE[i] < 1) st.P[i] = 0.5 * (st.P[i] + st.P1[i]);
+        return;
     }
+    // The steady step relaxes toward the heads of the pass before, never
+    // toward those of the step's start: once the iterate settles, the
+    // evaluation heads are the iterate itself, whatever OMEGA is.
+    for (int i = 1; i <= n; ++i)
+        if (st.KODE[i] < 1) st.P[i] = (1.0 - c.OMEGA) * st.P[i] + c.OMEGA * relaxed[i];
+    relaxed = st.P;
 }
 
 void largest_change(const std::vector<double>& P, const std::vector<double>& PPREV, int NUMNP,
@@ -57,7 +65,7 @@ void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs, double tole
     const bool conservative = m.c.storage_form == kConservativeStorage;
     if (solver.previous_start) w.PSAVE = st.P;
     if (conservative) keep_iterate(w.storage, st);
-    set_evaluation_heads(m.c, rs, st);
+    set_evaluation_heads(m.c, rs, st, w.relaxed);
     assemble(w.eq, w.copies, m.mesh, m.mat, m.c, st, rs.ISTEP, rs.DT, w.props);
     if (conservative)
         apply_conservative_storage(w.storage, w.eq, m.mesh, m.mat, m.c, st,
