@@ -233,7 +233,7 @@ SolveOutcome solve_amg(EquationStore& s, const SolveCall& call, SolverWork& work
     const bool fresh = !w.amg || w.built_prescribed != w.pattern.prescribed;
     if (fresh) set_up(w);
     VCycle cycle(w, fresh);
-    const SolveOutcome out = conjugate_gradients(s, call, w.cg, cycle);
+    const SolveOutcome out = conjugate_gradients(s, call, w.cg, cycle, StopTest::Residual);
     cycle.close(out.iterations);
     return out;
 }

@@ -7,8 +7,11 @@
 // when the prescribed nodes change, and a solve on a kept hierarchy that
 // needs more than twice the iterations of the last fresh set-up stops,
 // sets the hierarchy up for the current matrix and continues from its
-// current iterate. Convergence follows the diagonally preconditioned
-// conjugate gradients (conjugate_gradients.hpp).
+// current iterate. A solve stops on the preconditioned residual
+// (StopTest::Residual in conjugate_gradients.hpp), a measure of the whole
+// solve's error: the change test of the diagonally preconditioned solver
+// waits for the nodes whose heads are near zero, which needed about twice
+// the iterations.
 #include "solver/linalg/solver_table.hpp"
 
 namespace seep {

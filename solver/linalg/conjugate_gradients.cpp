@@ -64,6 +64,35 @@ void start(EquationStore& s, const std::vector<int>& KODE, const std::vector<dou
     find_runs(w);
 }
 
+// The right-hand side of the free rows with the prescribed heads moved over.
+void free_rhs(const EquationStore& s, const std::vector<int>& KODE, const std::vector<double>& P,
+              CgWork& w) {
+    w.b.assign(w.r.size(), 0.0);
+    for (int i : w.FREEL) {
+        double b = s.RHS[i];
+        for (int k = s.IS[i] + 1; k < s.IS[i + 1]; ++k)
+            if (KODE[s.ISP[k]] >= 1) b -= s.AMAT[k] * P[s.ISP[k]];
+        w.b[i] = b;
+    }
+}
+
+double r_dot_z(const CgWork& w) {
+    double rz = 0.0;
+    for (int i : w.FREEL) rz += w.r[i] * w.z[i];
+    return rz;
+}
+
+// b'M^-1 b, the square of the residual test's yardstick; the preconditioner
+// reads r, so b takes its place for the one application.
+double rhs_size(CgWork& w, Preconditioner& m) {
+    std::swap(w.r, w.b);
+    m.apply(w);
+    std::swap(w.r, w.b);
+    double bz = 0.0;
+    for (int i : w.FREEL) bz += w.b[i] * w.z[i];
+    return bz;
+}
+
 struct Products {
     double rp = 0.0, pq = 0.0;
 };
@@ -174,11 +203,18 @@ void check_rows_call(const EquationStore& s, const SolveCall& call) {
 }
 
 SolveOutcome conjugate_gradients(EquationStore& s, const SolveCall& call, CgWork& work,
-                                 Preconditioner& m) {
+                                 Preconditioner& m, StopTest test) {
     size_work(work, s.NUMNP);
     start(s, call.KODE, call.P, work);
     if (work.FREEL.empty()) return ended(true, 1, 0.0);
+    const bool residual = test == StopTest::Residual;
+    double whole = 0.0; // b'M^-1 b, when the call asks for the test against it
+    if (residual && call.rhs_tolerance > 0.0) {
+        free_rhs(s, call.KODE, call.P, work);
+        whole = rhs_size(work, m);
+    }
     m.apply(work);
+    const double first = residual ? std::fabs(r_dot_z(work)) : 0.0;
     restart_direction(work);
     for (long long it = 1;; ++it) {
         const Products x = multiply(s, work);
@@ -194,11 +230,20 @@ SolveOutcome conjugate_gradients(EquationStore& s, const SolveCall& call, CgWork
         const double epsx = std::sqrt(step(s, call.P, work, x.rp / x.pq));
         // A residual grown without bound ends in heads that are not finite.
         if (!std::isfinite(epsx)) throw SingularSystem{failing_node(work, call.P)};
-        if (call.progress) call.progress(it, epsx);
-        if (epsx <= call.PCGTOL) return ended(true, it, epsx);
-        if (it >= call.limit) return ended(false, call.limit, epsx);
+        double measure = epsx;
+        bool whole_enough = false;
+        if (residual) {
+            // A zero first residual has ended the solve before any step.
+            m.apply(work);
+            const double rz = std::fabs(r_dot_z(work));
+            measure = std::sqrt(rz / first);
+            whole_enough = whole > 0.0 && std::sqrt(rz / whole) <= call.rhs_tolerance;
+        }
+        if (call.progress) call.progress(it, measure);
+        if (measure <= call.PCGTOL || whole_enough) return ended(true, it, measure);
+        if (it >= call.limit) return ended(false, call.limit, measure);
         const bool renewed = m.renew(it);
-        m.apply(work);
+        if (!residual || renewed) m.apply(work);
         if (renewed)
             restart_direction(work);
         else

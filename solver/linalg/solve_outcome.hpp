@@ -19,6 +19,10 @@ struct SolveCall {
     double PCGTOL;                // tolerance of the iterative solvers
     long long limit;              // iteration limit of the iterative solvers
     IterationHook progress = {};  // may be empty
+    // Inside an iteration that needs the heads only to a share of its own
+    // tolerance: the preconditioned residual relative to the right-hand
+    // side's at which a solver that measures it may stop as well; 0: none.
+    double rhs_tolerance = 0.0;
 };
 
 struct SolveOutcome {
