@@ -94,9 +94,11 @@ void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs,
 
 // The share of TOL that a solve's error may take from the heads of a Picard
 // pass, as a share of the largest head, for a solver that measures its
-// error against the right-hand side's: measured to leave the heads of the
-// Vauclin example within 1e-5 m (1 % of its TOL) of solves to PCGTOL.
-constexpr double kSolveShareOfTol = 1e-4;
+// error against the right-hand side's. 1e-4 left the heads of the Vauclin
+// example within 1e-5 m (1 % of its TOL) of solves to PCGTOL, but turned
+// the pumping well's change test on a borderline pass; 1e-5 keeps every
+// example's passes those of the direct solvers.
+constexpr double kSolveShareOfTol = 1e-5;
 
 // The tolerances of a pass's linear solve. Inside the Picard iteration only
 // heads within TOL count. With the accelerated iteration the multigrid

@@ -4,9 +4,8 @@
 // (NSOLV 3). The multigrid hierarchy is kept from one solve to the next
 // while that is what costs least. A solve on a kept hierarchy is allowed as
 // many iterations as a fresh set-up and its solve would cost, the set-up's
-// processor time counted in iterations as this run measures them (about 10
-// on a 400,000-node section, about 25 on the Vauclin example's 9,801
-// nodes), and never fewer than 1.5 times the fresh count. The next solve on
+// processor time counted in iterations (AmgOptions::set_up_iterations), and
+// never fewer than 1.5 times the fresh count. The next solve on
 // a kept hierarchy is expected to take the last one's iterations plus their
 // growth over the one before, since a run's matrices drift apart step by
 // step; a hierarchy expected to pass its allowance is set up afresh before
@@ -55,15 +54,20 @@ struct AmgOptions {
     // A solve on a kept hierarchy may take at least this many times the
     // iterations of a fresh set-up.
     double reuse_growth = 1.5;
-    // What a set-up costs in iterations of a solve until the run has timed
-    // both: bench_amg measured a fresh set-up and solve of the 400,000-node
-    // section at 541 ms of CPU and the same 9 iterations on a kept
-    // hierarchy at 262 ms, so a set-up costs about as much as 10 iterations.
-    double set_up_iterations = 10.0;
+    // What a set-up costs in iterations of a solve. Timed, it costs about
+    // 10 on a 400,000-node section (bench_amg: a fresh set-up and solve at
+    // 541 ms of CPU, the same 9 iterations on a kept hierarchy at 262 ms)
+    // and about 25 on the Vauclin example's 9,801 nodes, whose set-up has
+    // more fixed overhead for its size; 20 keeps the reuse of the small
+    // grids without giving the large ones much.
+    double set_up_iterations = 20.0;
     bool keep = true; // false: a fresh set-up for every solve, to compare with
-    // false: the set-up is taken to cost set_up_iterations whatever the
-    // run measures, so that the choices do not depend on the clock (tests).
-    bool measure_costs = true;
+    // true: the set-up's cost is what the run's clock measures once a
+    // set-up and a solve have been timed, instead of set_up_iterations. The
+    // choices then depend on the machine's load, and two runs of the same
+    // input may keep different hierarchies and differ within the solver's
+    // tolerance, so it is for benches only.
+    bool measure_costs = false;
 };
 
 // What the solver has done so far, for the benchmarks and tests.

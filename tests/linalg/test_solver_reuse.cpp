@@ -109,8 +109,8 @@ TEST(CholeskyReuse, AFailedFactorizationIsNotKept) {
     EXPECT_EQ(P, st.P);
 }
 
-// The reuse rule with a set-up taken to cost 10 iterations, whatever the
-// clock says.
+// The reuse rule as the program runs it: a set-up costs set_up_iterations
+// whatever the clock says.
 seep::AmgOptions unclocked() {
     seep::AmgOptions o;
     o.measure_costs = false;
@@ -136,7 +136,7 @@ TEST(AmgReuse, KeepsTheHierarchyForTheSameMatrixAndReplacesItBeforeASolveCrawls)
     const seep::AmgRecord& r = seep::amg_record(work);
     EXPECT_EQ(r.set_ups, 2);
     EXPECT_EQ(r.restarts, 1);
-    EXPECT_LE(r.most_on_kept, r.most_fresh + 10);
+    EXPECT_LE(r.most_on_kept, r.most_fresh + static_cast<long long>(unclocked().set_up_iterations));
     seep::SolverWork direct;
     const std::vector<double> exact = solve(2, b, st, direct);
     for (int i = 1; i <= st.m.NUMNP; ++i) EXPECT_NEAR(x[i], exact[i], 1e-6) << "node " << i;
@@ -184,7 +184,8 @@ TEST_P(AmgSequence, KeepingTheHierarchyCostsNoMoreThanSettingItUpForEverySolve) 
     const seep::AmgRecord& r = seep::amg_record(work);
     ASSERT_GT(r.most_fresh, 0);
     // No solve on a kept hierarchy ran past what a fresh set-up and solve cost.
-    EXPECT_LE(r.most_on_kept, r.most_fresh + 10) << q.what;
+    EXPECT_LE(r.most_on_kept, r.most_fresh + static_cast<long long>(unclocked().set_up_iterations))
+        << q.what;
     const double with = work_of(r, unclocked());
     const double without = work_of(seep::amg_record(fresh), never);
     EXPECT_LE(with, q.allowed_share * without) << q.what;
