@@ -40,9 +40,10 @@ struct Work {
     SavedCopies copies;
     NodalProps props;
     SolverWork solver;
-    std::vector<double> VX, VY; // element velocities of the last print-out
-    std::vector<double> PPREV;  // previous iterate for the change test
-    std::vector<double> PSAVE;  // start vector of the PCG solve
+    std::vector<double> VX, VY;  // element velocities of the last print-out
+    std::vector<double> PPREV;   // previous iterate for the change test
+    std::vector<double> PSAVE;   // start vector of the PCG solve
+    std::vector<double> relaxed; // evaluation heads of the last pass (steady relaxation)
 
     ConservativeStorage storage; // the mass-conservative storage term, when chosen
     WaterBalance balance;        // the water balance of the steps so far

@@ -9,6 +9,7 @@
 #include <_hypre_parcsr_mv.h>
 
 #include <algorithm>
+#include <ctime>
 #include <stdexcept>
 
 namespace seep {
@@ -25,6 +26,7 @@ struct AmgWork {
     CgWork cg;
     AmgOptions options;
     AmgRecord record;
+    double set_up_spent = 0.0; // processor seconds of every set-up so far
     // The prescribed nodes the hierarchy in use was built with.
     std::vector<int> built_prescribed;
 
@@ -54,6 +56,13 @@ void AmgWorkDeleter::operator()(AmgWork* w) const {
 }
 
 namespace {
+
+// Processor time of the whole process, for what a set-up and an iteration cost.
+double cpu_seconds_now() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 HYPRE_IJVector make_vector(int n) {
     HYPRE_IJVector v = nullptr;
@@ -140,6 +149,7 @@ void configure(HYPRE_Solver amg, const AmgOptions& o) {
 
 // The library's copy of the current matrix and a fresh hierarchy for it.
 void set_up(AmgWork& w) {
+    const double start = cpu_seconds_now();
     w.release_matrix();
     const int n = w.pattern.n;
     HYPRE_IJMatrixCreate(MPI_COMM_WORLD, 0, n - 1, 0, n - 1, &w.ij);
@@ -156,18 +166,48 @@ void set_up(AmgWork& w) {
         throw std::runtime_error("multigrid solver: the hierarchy could not be set up");
     w.built_prescribed = w.pattern.prescribed;
     w.record.set_ups += 1;
+    w.record.set_up_seconds = cpu_seconds_now() - start;
+    w.set_up_spent += w.record.set_up_seconds;
+}
+
+// The most solves set up afresh after a kept hierarchy failed.
+constexpr long long kMostSkipped = 64;
+
+// What a set-up costs in iterations: as measured in this run once a set-up
+// and a solve have been timed, else the options' figure.
+double set_up_cost(const AmgWork& w) {
+    const AmgRecord& r = w.record;
+    return w.options.measure_costs && r.set_up_seconds > 0.0 && r.iteration_seconds > 0.0
+               ? r.set_up_seconds / r.iteration_seconds
+               : w.options.set_up_iterations;
+}
+
+// The most iterations a solve may take on a kept hierarchy: as many as a
+// fresh set-up and its solve would cost, and never fewer than reuse_growth
+// times the fresh count.
+long long allowance(const AmgWork& w) {
+    const double fresh = static_cast<double>(w.record.fresh_iterations);
+    const double allowed = std::max(w.options.reuse_growth * fresh, fresh + set_up_cost(w));
+    return std::max(4LL, static_cast<long long>(allowed));
+}
+
+// Whether the hierarchy in hand is expected to cost less than a fresh one
+// (see amg_solver.hpp): the next solve on it is expected to take the last
+// one's iterations plus their growth since the solve before.
+bool worth_keeping(const AmgWork& w) {
+    const AmgRecord& r = w.record;
+    if (!w.options.keep || r.skip > 0) return false;
+    if (r.kept_last == 0) return true; // not tried since the set-up
+    const long long growth = r.kept_before > 0 ? std::max(0LL, r.kept_last - r.kept_before) : 0;
+    return r.kept_last + growth <= allowance(w);
 }
 
 // One V-cycle as the preconditioner. A hierarchy kept from an earlier matrix
 // still preconditions the iteration, which always multiplies with the
-// current one; once the iterations on it pass the allowance it is replaced.
+// current one; once the iterations on it reach the allowance it is replaced.
 class VCycle final : public Preconditioner {
   public:
-    VCycle(AmgWork& w, bool fresh) : w_(w), fresh_(fresh) {
-        const double allowed =
-            w.options.reuse_growth * static_cast<double>(w.record.fresh_iterations);
-        allowance_ = std::max(4LL, static_cast<long long>(allowed));
-    }
+    VCycle(AmgWork& w, bool fresh) : w_(w), fresh_(fresh), allowance_(allowance(w)) {}
     // The cycle takes the residual as its right-hand side where it stands
     // (zero at the prescribed nodes, whose rows are the identity) and leaves
     // its correction in z; the iteration reads z at free nodes only.
@@ -198,13 +238,25 @@ class VCycle final : public Preconditioner {
         if (fresh_from_ < 0 && fresh_) r.fresh_iterations = iterations;
         if (fresh_from_ >= 0)
             r.fresh_iterations = std::max(r.fresh_iterations, iterations - fresh_from_);
+        if (fresh_from_ >= 0) { // the kept hierarchy failed part way
+            r.skip = r.backoff;
+            r.backoff = std::min(2 * r.backoff, kMostSkipped);
+        } else if (!fresh_) {
+            r.backoff = 1;
+        }
+        if (fresh_) {
+            r.kept_last = r.kept_before = 0;
+        } else {
+            r.kept_before = r.kept_last;
+            r.kept_last = iterations;
+        }
         r.iterations.push_back(iterations);
     }
 
   private:
     AmgWork& w_;
     bool fresh_;
-    long long allowance_ = 0, kept_ = 0, fresh_from_ = -1;
+    long long allowance_, kept_ = 0, fresh_from_ = -1;
 };
 
 } // namespace
@@ -230,10 +282,15 @@ SolveOutcome solve_amg(EquationStore& s, const SolveCall& call, SolverWork& work
     const bool any_free = std::find(w.pattern.prescribed.begin(), w.pattern.prescribed.end(), 0) !=
                           w.pattern.prescribed.end();
     if (!any_free) return {true, true, 1, 0.0};
-    const bool fresh = !w.amg || w.built_prescribed != w.pattern.prescribed;
+    const bool fresh = !w.amg || w.built_prescribed != w.pattern.prescribed || !worth_keeping(w);
     if (fresh) set_up(w);
+    if (fresh && w.record.skip > 0) w.record.skip -= 1;
     VCycle cycle(w, fresh);
-    const SolveOutcome out = conjugate_gradients(s, call, w.cg, cycle);
+    const double spent = w.set_up_spent, start = cpu_seconds_now();
+    const SolveOutcome out = conjugate_gradients(s, call, w.cg, cycle, StopTest::Residual);
+    const double iterating = cpu_seconds_now() - start - (w.set_up_spent - spent);
+    if (out.iterations > 0 && iterating > 0.0)
+        w.record.iteration_seconds = iterating / static_cast<double>(out.iterations);
     cycle.close(out.iterations);
     return out;
 }

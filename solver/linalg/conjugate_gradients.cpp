@@ -50,6 +50,9 @@ void start(EquationStore& s, const std::vector<int>& KODE, const std::vector<dou
             A[IS[i]] = 0.0;
             d = 0.0;
         }
+        // Without a positive diagonal the preconditioned iteration divides
+        // by zero or searches along an unbounded direction.
+        if (!(d > 0.0) || !std::isfinite(d)) throw SingularSystem{i, SingularCause::Coefficient};
         double sum = d * P[i];
         for (int k = IS[i] + 1; k < IS[i + 1]; ++k) {
             if (std::fabs(A[k]) <= kClean) A[k] = 0.0;
@@ -59,6 +62,35 @@ void start(EquationStore& s, const std::vector<int>& KODE, const std::vector<dou
         w.DIAG[i] = d;
     }
     find_runs(w);
+}
+
+// The right-hand side of the free rows with the prescribed heads moved over.
+void free_rhs(const EquationStore& s, const std::vector<int>& KODE, const std::vector<double>& P,
+              CgWork& w) {
+    w.b.assign(w.r.size(), 0.0);
+    for (int i : w.FREEL) {
+        double b = s.RHS[i];
+        for (int k = s.IS[i] + 1; k < s.IS[i + 1]; ++k)
+            if (KODE[s.ISP[k]] >= 1) b -= s.AMAT[k] * P[s.ISP[k]];
+        w.b[i] = b;
+    }
+}
+
+double r_dot_z(const CgWork& w) {
+    double rz = 0.0;
+    for (int i : w.FREEL) rz += w.r[i] * w.z[i];
+    return rz;
+}
+
+// b'M^-1 b, the square of the residual test's yardstick; the preconditioner
+// reads r, so b takes its place for the one application.
+double rhs_size(CgWork& w, Preconditioner& m) {
+    std::swap(w.r, w.b);
+    m.apply(w);
+    std::swap(w.r, w.b);
+    double bz = 0.0;
+    for (int i : w.FREEL) bz += w.b[i] * w.z[i];
+    return bz;
 }
 
 struct Products {
@@ -140,6 +172,21 @@ void restart_direction(CgWork& w) {
     for (int i : w.FREEL) w.p[i] = w.z[i];
 }
 
+// The free node where a vector fails: its first entry that is not finite,
+// else its largest entry in magnitude (the lowest node among equals).
+int failing_node(const CgWork& w, const std::vector<double>& v) {
+    int node = w.FREEL.front();
+    double biggest = -1.0;
+    for (int i : w.FREEL) {
+        if (!std::isfinite(v[i])) return i;
+        if (std::fabs(v[i]) > biggest) {
+            biggest = std::fabs(v[i]);
+            node = i;
+        }
+    }
+    return node;
+}
+
 SolveOutcome ended(bool converged, long long it, double epsx) {
     return {true, converged, it, epsx};
 }
@@ -156,11 +203,18 @@ void check_rows_call(const EquationStore& s, const SolveCall& call) {
 }
 
 SolveOutcome conjugate_gradients(EquationStore& s, const SolveCall& call, CgWork& work,
-                                 Preconditioner& m) {
+                                 Preconditioner& m, StopTest test) {
     size_work(work, s.NUMNP);
     start(s, call.KODE, call.P, work);
     if (work.FREEL.empty()) return ended(true, 1, 0.0);
+    const bool residual = test == StopTest::Residual;
+    double whole = 0.0; // b'M^-1 b, when the call asks for the test against it
+    if (residual && call.rhs_tolerance > 0.0) {
+        free_rhs(s, call.KODE, call.P, work);
+        whole = rhs_size(work, m);
+    }
     m.apply(work);
+    const double first = residual ? std::fabs(r_dot_z(work)) : 0.0;
     restart_direction(work);
     for (long long it = 1;; ++it) {
         const Products x = multiply(s, work);
@@ -169,12 +223,27 @@ SolveOutcome conjugate_gradients(EquationStore& s, const SolveCall& call, CgWork
             if (call.progress) call.progress(it, 0.0);
             return ended(true, it, 0.0);
         }
+        // A direction with p'Ap <= 0 shows a matrix that is not positive
+        // definite; no step along it can be trusted.
+        if (!(x.pq > 0.0) || !std::isfinite(x.pq) || !std::isfinite(x.rp))
+            throw SingularSystem{failing_node(work, work.p)};
         const double epsx = std::sqrt(step(s, call.P, work, x.rp / x.pq));
-        if (call.progress) call.progress(it, epsx);
-        if (epsx <= call.PCGTOL) return ended(true, it, epsx);
-        if (it >= call.limit) return ended(false, call.limit, epsx);
+        // A residual grown without bound ends in heads that are not finite.
+        if (!std::isfinite(epsx)) throw SingularSystem{failing_node(work, call.P)};
+        double measure = epsx;
+        bool whole_enough = false;
+        if (residual) {
+            // A zero first residual has ended the solve before any step.
+            m.apply(work);
+            const double rz = std::fabs(r_dot_z(work));
+            measure = std::sqrt(rz / first);
+            whole_enough = whole > 0.0 && std::sqrt(rz / whole) <= call.rhs_tolerance;
+        }
+        if (call.progress) call.progress(it, measure);
+        if (measure <= call.PCGTOL || whole_enough) return ended(true, it, measure);
+        if (it >= call.limit) return ended(false, call.limit, measure);
         const bool renewed = m.renew(it);
-        m.apply(work);
+        if (!residual || renewed) m.apply(work);
         if (renewed)
             restart_direction(work);
         else

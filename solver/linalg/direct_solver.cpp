@@ -53,7 +53,8 @@ void eliminate(EquationStore& s) {
     for (int i = 1; i <= N; ++i) {
         double* ri = row_of(s, i);
         const double piv = ri[0];
-        if (piv == 0.0 || !std::isfinite(piv)) throw SingularSystem{i};
+        // A positive definite system has only positive pivots.
+        if (!(piv > 0.0) || !std::isfinite(piv)) throw SingularSystem{i};
         const int jmax = std::min(MB - 1, N - i);
         const bool full = i <= N - MB + 1;
         for (int j = 1; j <= jmax; ++j) {

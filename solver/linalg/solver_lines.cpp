@@ -43,11 +43,16 @@ void report_solve(const SolveOutcome& o, rec::OutChannel& u20, rec::OutChannel& 
 
 SolveOutcome solve_with_lines(const SolverEntry& e, EquationStore& s, const SolveCall& call,
                               SolverWork& work, rec::OutChannel& u20, rec::OutChannel& u8) {
-    const SolveCall watched{call.KODE, call.P, call.PCGTOL, call.limit,
+    const SolveCall watched{call.KODE,
+                            call.P,
+                            call.PCGTOL,
+                            call.limit,
                             [&u20, &call](long long it, double epsx) {
                                 write_solver_progress(it, epsx, u20);
                                 if (call.progress) call.progress(it, epsx);
-                            }};
+                            },
+                            call.rhs_tolerance};
+    require_solvable(s, call.KODE, work.check);
     const SolveOutcome o = e.solve(s, watched, work);
     report_solve(o, u20, u8);
     return o;

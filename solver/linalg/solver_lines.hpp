@@ -19,8 +19,10 @@ void write_solver_success(long long it, double epsx, rec::OutChannel& u20, rec::
 void report_solve(const SolveOutcome& o, rec::OutChannel& u20, rec::OutChannel& u8);
 
 // Runs the entry's solve with its progress lines on u20 and reports the
-// outcome: what the analysis does at every pass. Returns the outcome of a
-// converged (or direct) solve.
+// outcome: what the analysis does at every pass. A system that fails the
+// test of solvable.hpp is refused before any solver sees it, so that every
+// solver refuses it alike. Returns the outcome of a converged (or direct)
+// solve.
 SolveOutcome solve_with_lines(const SolverEntry& e, EquationStore& s, const SolveCall& call,
                               SolverWork& work, rec::OutChannel& u20, rec::OutChannel& u8);
 

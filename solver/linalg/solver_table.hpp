@@ -5,6 +5,7 @@
 // A further solver is one more file with its solve and one more entry.
 #include "solver/linalg/equation_store.hpp"
 #include "solver/linalg/pcg_solver.hpp"
+#include "solver/linalg/solvable.hpp"
 #include "solver/linalg/solve_outcome.hpp"
 
 #include <memory>
@@ -26,6 +27,7 @@ struct AmgWorkDeleter {
 };
 
 struct SolverWork {
+    SolvableWork check; // the test before every solve (solvable.hpp)
     PcgWork pcg;
     std::unique_ptr<CholeskyWork, CholeskyWorkDeleter> cholesky;
     std::unique_ptr<AmgWork, AmgWorkDeleter> amg;
@@ -44,7 +46,8 @@ struct SolverEntry {
     // a line of their own; nullptr for the pooled solvers.
     long long (*outside_words)(const EquationStore& s, SolverWork& work);
     // Solves the assembled system and reports how it went; throws
-    // SingularSystem naming a node when the system has no solution.
+    // SingularSystem naming a node when the system turns out not to be
+    // positive definite while it is solved.
     SolveOutcome (*solve)(EquationStore& s, const SolveCall& call, SolverWork& work);
 };
 

@@ -282,15 +282,26 @@ TEST(PcgSolver, TinyCoefficientsOfFreeRowsAreCleaned) {
     EXPECT_EQ(P[2], 5.0);
 }
 
-TEST(PcgSolver, ZeroDiagonalAtAFreeNodeEndsAtTheLimitNotInSuccess) {
+// A diagonal cleaned to zero would be divided by: the solve refuses the
+// system at that node instead of running to the limit on values that are not
+// numbers, and leaves the heads alone.
+TEST(PcgSolver, ZeroDiagonalAtAFreeNodeIsRefusedNotDividedBy) {
     EquationStore s = single_node();
     s.AMAT[1] = 1e-30;
     std::vector<int> KODE{0, 0};
-    std::vector<double> P{0.0, 0.0};
+    std::vector<double> P{0.0, 0.5};
     Channels ch("zerodiag");
     seep::PcgWork work;
-    EXPECT_THROW(pcg_with_lines(s, KODE, P, 1e-8, 7, ch.u20, ch.u8, work), rec::StopCode);
+    try {
+        pcg_with_lines(s, KODE, P, 1e-8, 7, ch.u20, ch.u8, work);
+        ADD_FAILURE() << "no refusal";
+    } catch (const seep::SingularSystem& e) {
+        EXPECT_EQ(e.node, 1);
+        EXPECT_EQ(e.cause, seep::SingularCause::Coefficient);
+    }
     EXPECT_EQ(s.AMAT[1], 0.0);
+    EXPECT_EQ(P[1], 0.5);
+    EXPECT_EQ(ch.text20(), "");
     EXPECT_EQ(ch.text8(), "");
 }
 

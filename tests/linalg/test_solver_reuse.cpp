@@ -109,9 +109,18 @@ TEST(CholeskyReuse, AFailedFactorizationIsNotKept) {
     EXPECT_EQ(P, st.P);
 }
 
+// The reuse rule as the program runs it: a set-up costs set_up_iterations
+// whatever the clock says.
+seep::AmgOptions unclocked() {
+    seep::AmgOptions o;
+    o.measure_costs = false;
+    return o;
+}
+
 TEST(AmgReuse, KeepsTheHierarchyForTheSameMatrixAndReplacesItBeforeASolveCrawls) {
     const Strip st;
     seep::SolverWork work;
+    seep::choose_amg_options(work, unclocked());
     const EquationStore a = st.store(1.0, 30, "amg_a");
     seep::SolveOutcome first;
     solve(3, a, st, work, &first);
@@ -127,7 +136,7 @@ TEST(AmgReuse, KeepsTheHierarchyForTheSameMatrixAndReplacesItBeforeASolveCrawls)
     const seep::AmgRecord& r = seep::amg_record(work);
     EXPECT_EQ(r.set_ups, 2);
     EXPECT_EQ(r.restarts, 1);
-    EXPECT_LE(r.most_on_kept, 2 * r.most_fresh);
+    EXPECT_LE(r.most_on_kept, r.most_fresh + static_cast<long long>(unclocked().set_up_iterations));
     seep::SolverWork direct;
     const std::vector<double> exact = solve(2, b, st, direct);
     for (int i = 1; i <= st.m.NUMNP; ++i) EXPECT_NEAR(x[i], exact[i], 1e-6) << "node " << i;
@@ -140,15 +149,51 @@ TEST(AmgReuse, KeepsTheHierarchyForTheSameMatrixAndReplacesItBeforeASolveCrawls)
     EXPECT_EQ(seep::amg_record(work).restarts, 1);
 }
 
-TEST(AmgReuse, NoSolveRunsMoreThanTwiceTheFreshIterationsOnAKeptHierarchy) {
-    // A sequence of gradually changing matrices, as the passes of a run give.
+// The work of a sequence of solves in iterations, a set-up counted as the
+// iterations it costs.
+double work_of(const seep::AmgRecord& r, const seep::AmgOptions& o) {
+    double sum = o.set_up_iterations * static_cast<double>(r.set_ups);
+    for (long long its : r.iterations) sum += static_cast<double>(its);
+    return sum;
+}
+
+// A sequence of changing matrices, as the passes and steps of a run give:
+// the better conducting part grows by a column a solve, and its
+// conductivity by `growth`.
+struct Sequence {
+    const char* what;
+    double growth;
+    double allowed_share; // of the work without reuse
+};
+
+class AmgSequence : public ::testing::TestWithParam<Sequence> {};
+
+TEST_P(AmgSequence, KeepingTheHierarchyCostsNoMoreThanSettingItUpForEverySolve) {
+    const Sequence q = GetParam();
     const Strip st;
-    seep::SolverWork work;
-    for (int k = 0; k < 12; ++k) solve(3, st.store(std::pow(3.0, k), 20 + k, "amg_seq"), st, work);
+    seep::SolverWork work, fresh;
+    seep::AmgOptions never = unclocked();
+    never.keep = false;
+    seep::choose_amg_options(work, unclocked());
+    seep::choose_amg_options(fresh, never);
+    for (int k = 0; k < 16; ++k) {
+        const EquationStore s = st.store(std::pow(q.growth, k), 20 + k, "amg_seq");
+        solve(3, s, st, work);
+        solve(3, s, st, fresh);
+    }
     const seep::AmgRecord& r = seep::amg_record(work);
     ASSERT_GT(r.most_fresh, 0);
-    EXPECT_LE(r.most_on_kept, 2 * r.most_fresh);
-    for (long long its : r.iterations) EXPECT_LE(its, 4 * r.fresh_iterations + 8);
+    // No solve on a kept hierarchy ran past what a fresh set-up and solve cost.
+    EXPECT_LE(r.most_on_kept, r.most_fresh + static_cast<long long>(unclocked().set_up_iterations))
+        << q.what;
+    const double with = work_of(r, unclocked());
+    const double without = work_of(seep::amg_record(fresh), never);
+    EXPECT_LE(with, q.allowed_share * without) << q.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, AmgSequence,
+                         ::testing::Values(Sequence{"gradual", 1.2, 1.0},
+                                           Sequence{"steep", 3.0, 1.25}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

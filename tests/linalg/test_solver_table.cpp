@@ -1,6 +1,6 @@
 // The four solvers behind the one table: the same answers on a grid with
-// prescribed heads, a singular system named by its node, every node
-// prescribed, and the iteration limit of the iterative ones.
+// prescribed heads, every node prescribed, and the iteration limit of the
+// iterative ones (singular systems: test_singular_systems.cpp).
 #include "linalg_helpers.hpp"
 #include "solver/linalg/band_store.hpp"
 #include "solver/linalg/compressed_rows.hpp"
@@ -123,53 +123,6 @@ TEST_P(EverySolver, LeavesEveryHeadAsItIsWhenEveryNodeIsPrescribed) {
 INSTANTIATE_TEST_SUITE_P(Solvers, EverySolver, ::testing::Values(0, 1, 2, 3), [](const auto& info) {
     return std::string(seep::solver_entry(info.param).name);
 });
-
-// Three nodes, 1 and 2 coupled, 3 alone with the given diagonal: the direct
-// solvers name node 3, whatever order they eliminate in. Elimination
-// without square roots goes through a negative pivot; the Cholesky factor
-// cannot.
-struct SingularCase {
-    int nsolv;
-    const char* what;
-    double diagonal3;
-};
-
-class DirectSolver : public ::testing::TestWithParam<SingularCase> {};
-
-TEST_P(DirectSolver, NamesTheNodeOfASystemThatIsNotPositiveDefinite) {
-    const SingularCase& c = GetParam();
-    const SolverEntry& e = seep::solver_entry(c.nsolv);
-    EquationStore s;
-    s.NUMNP = 3;
-    if (e.store == StoreKind::Band) {
-        seep::setup_band(s, 3, 2);
-        s.AMAT = {0.0, 2.0, -1.0, 2.0, 0.0, c.diagonal3, 0.0};
-    } else {
-        s.NSOLV = 1;
-        s.NWK = 5;
-        s.IS = {0, 1, 3, 5, 6};
-        s.ISP = {0, 1, 2, 2, 1, 3};
-        s.AMAT = {0.0, 2.0, -1.0, 2.0, -1.0, c.diagonal3};
-        s.RHS.assign(4, 1.0);
-        s.CAP.assign(4, 0.0);
-    }
-    std::vector<int> KODE(4, 0);
-    std::vector<double> P(4, 0.0);
-    Captured ch(std::string("singular_") + e.name);
-    seep::SolverWork work;
-    try {
-        seep::solve_with_lines(e, s, {KODE, P, 1e-8, 100}, work, ch.u20, ch.u8);
-        ADD_FAILURE() << c.what << ": no failure";
-    } catch (const seep::SingularSystem& x) {
-        EXPECT_EQ(x.node, 3) << c.what;
-    }
-    EXPECT_EQ(P, std::vector<double>(4, 0.0)) << c.what << ": heads changed";
-}
-
-INSTANTIATE_TEST_SUITE_P(Singular, DirectSolver,
-                         ::testing::Values(SingularCase{0, "zero row", 0.0},
-                                           SingularCase{2, "zero row", 0.0},
-                                           SingularCase{2, "negative pivot", -1.0}));
 
 // Both iterative solvers stop the run with code 999 after the failure line
 // when the limit comes first, and write nothing to the listing then.

@@ -132,5 +132,43 @@ TEST(RunFaults, AZeroConductivityMaterialIsNamedWithItsRecord) {
     EXPECT_EQ(last_line(r.status_file), "ERROR, 0.0  ,0  ");
 }
 
+// An axisymmetric confined section whose soil conducts only vertically
+// (K-X = 0, K-Z = 1), heads held at the well and at the outer radius: the
+// columns of nodes between them float, and no head of theirs is unique.
+// Every solver refuses the run with status 2 and the same message, which
+// names the lowest node of the first floating column; none reports the
+// arbitrary heads it might have found as a solution.
+TEST(RunFaults, FloatingColumnsAreRefusedAlikeByEverySolver) {
+    e2e::Grid g;
+    g.nx = 5;
+    g.ny = 3;
+    g.x = {0.1, 1.0, 2.0, 3.0, 4.0};
+    g.y = {0.0, 1.0, 2.0};
+    e2e::Input in;
+    in.NUMNP = g.nodes();
+    in.NUMEL = g.elements();
+    in.IFLOW = 1;
+    in.elements = e2e::element_records(g);
+    in.materials = e2e::material(0, 1, 0.3, 0);
+    for (int i = 0; i < g.nx; ++i)
+        for (int j = 0; j < g.ny; ++j) {
+            const bool held = i == 0 || i == g.nx - 1;
+            in.nodes += e2e::node(g.node(i, j), held ? 1 : 0, g.x[i], g.y[j], i == 0 ? 2.0 : 5.0);
+        }
+    const std::string why = "singular system: no finite head can be found at node " +
+                            std::to_string(g.node(1, 0)) +
+                            " (it and the free nodes connected to it have no path to a "
+                            "prescribed head and no storage";
+    for (int nsolv : {0, 1, 2, 3}) {
+        in.NSOLV = nsolv;
+        const SolverRun r = solve(in.text(), "floating" + std::to_string(nsolv));
+        ASSERT_EQ(disorder(r.o), "") << describe(r.o);
+        EXPECT_EQ(r.o.status, app::kBadInput) << "NSOLV " << nsolv << describe(r.o);
+        EXPECT_NE(r.o.err.find(why), std::string::npos) << "NSOLV " << nsolv << r.o.err;
+        EXPECT_NE(r.listing.find(why), std::string::npos) << "NSOLV " << nsolv;
+        EXPECT_EQ(last_line(r.status_file), "ERROR, 0.0  ,0  ") << "NSOLV " << nsolv;
+    }
+}
+
 } // namespace
 } // namespace robust

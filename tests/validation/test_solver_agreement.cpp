@@ -9,67 +9,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <sstream>
 
 namespace validation {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct ExampleRun {
-    bool ok = false;
-    std::string why;
-    results::Header header;
-    std::vector<results::Step> steps;
-    std::string listing;
-};
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        v.push_back(l);
-    }
-    return v;
-}
-
 // Control record 6 holds NSOLV in columns 61-65.
-void set_nsolv(const std::string& path, int nsolv) {
-    std::vector<std::string> lines = lines_of(e2e::read_file(path));
+void set_nsolv(std::vector<std::string>& lines, int nsolv) {
     std::string& rec6 = lines.at(5);
     rec6.resize(std::max<std::size_t>(rec6.size(), 70), ' ');
     rec6.replace(60, 5, e2e::I(nsolv, 5));
-    std::string text;
-    for (const auto& l : lines) text += l + "\n";
-    e2e::write_file(path, text);
 }
 
-ExampleRun run_example(const std::string& name, int nsolv) {
-    ExampleRun r;
-    const fs::path src = fs::path(SEEPLINE_SOURCE_DIR) / "examples" / name;
-    const std::string dir = e2e::make_dir("agree_" + name + std::to_string(nsolv));
-    for (const auto& f : fs::directory_iterator(src))
-        fs::copy_file(f.path(), fs::path(dir) / f.path().filename());
-    const std::vector<std::string> answers = lines_of(e2e::read_file(dir + "/answers.txt"));
-    const std::vector<std::string> work = lines_of(e2e::read_file(dir + "/WORK.LST"));
-    auto trimmed = [](std::string s) {
-        s.erase(s.find_last_not_of(' ') + 1);
-        return s;
-    };
-    set_nsolv(dir + "/" + trimmed(answers.at(0)), nsolv);
-    const e2e::ProgramRun run =
-        e2e::run_in(dir, SEEPLINE_SOLVER, e2e::read_file(dir + "/answers.txt"));
-    r.why = run.out + run.err;
-    r.ok = run.status == 0;
-    if (r.ok) {
-        r.steps = e2e::read_steps(dir + "/" + trimmed(work.at(3)), r.header);
-        r.listing = e2e::read_file(dir + "/" + trimmed(answers.at(1)));
-    }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    return r;
+ExampleRun run_on(const std::string& name, int nsolv) {
+    return run_example(name, "agree_" + name + std::to_string(nsolv),
+                       [nsolv](std::vector<std::string>& lines) { set_nsolv(lines, nsolv); });
 }
 
 // The listing without the lines that report the solver, with every number
@@ -104,10 +57,10 @@ class SolverAgreement : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SolverAgreement, EverySolverGivesTheBandSolversHeads) {
     const std::string name = GetParam();
-    const ExampleRun band = run_example(name, 0);
+    const ExampleRun band = run_on(name, 0);
     ASSERT_TRUE(band.ok) << band.why;
     for (int nsolv : {1, 2, 3}) {
-        const ExampleRun other = run_example(name, nsolv);
+        const ExampleRun other = run_on(name, nsolv);
         ASSERT_TRUE(other.ok) << "NSOLV " << nsolv << ": " << other.why;
         ASSERT_EQ(other.steps.size(), band.steps.size()) << "NSOLV " << nsolv;
         double worst = 0.0, scale = 0.0;

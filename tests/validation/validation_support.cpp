@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 namespace validation {
 
@@ -22,6 +23,49 @@ Solved solve(const Input& in, const std::string& tag) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return s;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        v.push_back(l);
+    }
+    return v;
+}
+
+ExampleRun run_example(const std::string& name, const std::string& tag,
+                       const std::function<void(std::vector<std::string>&)>& edit) {
+    namespace fs = std::filesystem;
+    ExampleRun r;
+    const fs::path src = fs::path(SEEPLINE_SOURCE_DIR) / "examples" / name;
+    const std::string dir = e2e::make_dir(tag);
+    for (const auto& f : fs::directory_iterator(src))
+        fs::copy_file(f.path(), fs::path(dir) / f.path().filename());
+    const std::vector<std::string> answers = lines_of(e2e::read_file(dir + "/answers.txt"));
+    const std::vector<std::string> work = lines_of(e2e::read_file(dir + "/WORK.LST"));
+    auto trimmed = [](std::string s) {
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    };
+    const std::string input = dir + "/" + trimmed(answers.at(0));
+    std::vector<std::string> lines = lines_of(e2e::read_file(input));
+    edit(lines);
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    e2e::write_file(input, text);
+    const e2e::ProgramRun run =
+        e2e::run_in(dir, SEEPLINE_SOLVER, e2e::read_file(dir + "/answers.txt"));
+    r.why = run.out + run.err;
+    r.ok = run.status == 0;
+    if (r.ok) {
+        r.steps = e2e::read_steps(dir + "/" + trimmed(work.at(3)), r.header);
+        r.listing = e2e::read_file(dir + "/" + trimmed(answers.at(1)));
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return r;
 }
 
 bool ended_normally(const Solved& s) {

@@ -4,6 +4,7 @@
 // listing figures the checks need.
 #include "tests/support/input_builder.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,24 @@ double column_discharge(const Grid& g, const results::Step& st, int i);
 // Prints one measured figure so that a run of the validation set documents
 // how close each case comes.
 void report(const std::string& what, int nsolv, double value);
+
+// A bundled example run in a scratch folder: whether it ended with status
+// 0, what it said, its results and its listing.
+struct ExampleRun {
+    bool ok = false;
+    std::string why;
+    results::Header header;
+    std::vector<results::Step> steps;
+    std::string listing;
+};
+
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
+
+// Runs examples/<name> as its answers.txt does, in a folder named after
+// `tag`, after `edit` has changed the lines of its input data file.
+ExampleRun run_example(const std::string& name, const std::string& tag,
+                       const std::function<void(std::vector<std::string>&)>& edit);
 
 // Every solver: band elimination, diagonally preconditioned conjugate
 // gradients, sparse Cholesky and multigrid-preconditioned conjugate gradients.
