@@ -18,6 +18,7 @@ EXAMPLES = """examples (from an earth-dam run in out/demo):
   seepline_plot flownet out/demo/RESULTS.BIN -o dam_flownet.pdf --drops 12
   seepline_plot series run/DAM.observations.csv --columns q_up.in,face.exit -o q.svg
   seepline_plot study out/dam_mc --observation q --threshold 8 -o q_study.png
+  seepline_plot calibration out/dam_fit -o fit.png
 
 exit statuses: 0 figure written; 2 bad usage or a file that cannot be read;
 3 flow net drawn without flow lines (the reason is printed); 5 internal error
@@ -34,7 +35,7 @@ def parser():
                                 description="Draws the figures of a seepage report from SEEPLINE's outputs; "
                                             "the format follows the output name (.png, .svg, .pdf).",
                                 epilog=EXAMPLES)
-    sub = p.add_subparsers(dest="command", required=True, metavar="section|flownet|series|study")
+    sub = p.add_subparsers(dest="command", required=True, metavar="section|flownet|series|study|calibration")
     for name, text in (("section", "one step of the section: materials, heads, phreatic line, seepage faces"),
                        ("flownet", "the flow net of a steady step: equipotentials and flow lines")):
         s = sub.add_parser(name, help=text, description=text)
@@ -63,6 +64,9 @@ def parser():
     s.add_argument("--observation", metavar="NAME", help="the output to draw (default: the first)")
     s.add_argument("--threshold", type=float, metavar="X", help="the exceedance threshold (default: the study's first)")
     s.add_argument("--parameter", metavar="NAME", help="the parameter of the scatter (default: the most correlated)")
+    s.add_argument("-o", "--output", required=True, metavar="OUT")
+    s = sub.add_parser("calibration", help="a calibration's records: observed against simulated, and residuals")
+    s.add_argument("where", metavar="DIR|TABLE", help="the calibration folder or its residuals.csv")
     s.add_argument("-o", "--output", required=True, metavar="OUT")
     return p
 
@@ -151,8 +155,18 @@ def run_study(args, fig):
     return 0
 
 
-COMMANDS = {"section": run_section, "flownet": run_flownet, "series": run_series, "study": run_study}
-SIZES = {"section": (9, 6), "flownet": (9, 6), "series": (8, 5), "study": (10, 8)}
+def run_calibration(args, fig):
+    from .calibration import draw_fit, read_residuals
+
+    drawn = draw_fit(fig, read_residuals(args.where))
+    print(f"{drawn.values['records']} records, root mean square weighted residual "
+          f"{drawn.values['rms_weighted']:.3g}")
+    return 0
+
+
+COMMANDS = {"section": run_section, "flownet": run_flownet, "series": run_series, "study": run_study,
+            "calibration": run_calibration}
+SIZES = {"section": (9, 6), "flownet": (9, 6), "series": (8, 5), "study": (10, 8), "calibration": (11, 5)}
 
 
 def main(argv=None):
