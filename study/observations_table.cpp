@@ -10,20 +10,6 @@ namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
-struct Series {
-    std::vector<double> time, value; // the steps that have a value
-};
-
-Series series(const ObservationsTable& t, std::size_t column) {
-    Series s;
-    for (const std::vector<double>& row : t.rows)
-        if (column < row.size() && !std::isnan(row[column]) && !std::isnan(row[2])) {
-            s.time.push_back(row[2]);
-            s.value.push_back(row[column]);
-        }
-    return s;
-}
-
 // Linear between the steps on either side of `time`; the tolerance lets a
 // print-out time match its step exactly.
 double at_time(const Series& s, double time) {
@@ -52,6 +38,16 @@ double time_to_fraction(const Series& s, double fraction) {
 }
 
 } // namespace
+
+Series column_series(const ObservationsTable& t, std::size_t column) {
+    Series s;
+    for (const std::vector<double>& row : t.rows)
+        if (column < row.size() && !std::isnan(row[column]) && !std::isnan(row[2])) {
+            s.time.push_back(row[2]);
+            s.value.push_back(row[column]);
+        }
+    return s;
+}
 
 bool read_observations(const std::string& path, ObservationsTable& t) {
     std::vector<std::string> lines;
@@ -83,7 +79,7 @@ double reduce_output(const Output& o, const ObservationsTable& t, std::string& w
         why = "no column " + name + " in the observations";
         return kMissing;
     }
-    const Series s = series(t, static_cast<std::size_t>(c - t.columns.begin()));
+    const Series s = column_series(t, static_cast<std::size_t>(c - t.columns.begin()));
     double v = kMissing;
     if (!s.value.empty()) {
         switch (o.reduction) {

@@ -18,6 +18,13 @@ struct ObservationsTable {
 // missing or holds no row.
 bool read_observations(const std::string& path, ObservationsTable& t);
 
+struct Series {
+    std::vector<double> time, value; // the steps that have a value
+};
+
+// A column's values at the steps that have one, with their times.
+Series column_series(const ObservationsTable& t, std::size_t column);
+
 // The column an output reads: NAME, or NAME.<quantity>.
 std::string output_column(const Output& o);
 

@@ -93,13 +93,17 @@ Parameter read_parameter(TomlTable& t, const std::string& name, bool builder) {
     if (p.integer)
         for (double v : p.values)
             if (v != std::floor(v)) t.fail("values", "an integer parameter takes whole numbers");
+    read_model_key(t, p, builder);
+    t.finish();
+    return p;
+}
+
+void read_model_key(TomlTable& t, Parameter& p, bool builder) {
     const std::optional<std::string> key = t.text("key");
     if (builder && !key)
         t.fail("key", "missing: the key of the builder model it replaces (e.g. soils.core.ks)");
     if (!builder && key) t.fail("key", "a template model takes its markers, not keys");
     p.key = key.value_or("");
-    t.finish();
-    return p;
 }
 
 } // namespace study

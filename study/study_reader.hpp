@@ -12,6 +12,8 @@ Study read_study(const std::string& path);
 
 // The parts, each from its own table of the file.
 Parameter read_parameter(TomlTable& t, const std::string& name, bool builder);
+// The parameter's `key`: required by a builder model, refused by a template.
+void read_model_key(TomlTable& t, Parameter& p, bool builder);
 Output read_output(TomlTable& t, const std::string& name);
 
 } // namespace study

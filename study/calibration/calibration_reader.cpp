@@ -50,11 +50,7 @@ FitParameter read_one(TomlTable& t, const std::string& name, bool builder, Param
         p.min = f.min;
         p.max = f.max;
     }
-    const std::optional<std::string> key = t.text("key");
-    if (builder && !key)
-        t.fail("key", "missing: the key of the builder model it replaces (e.g. soils.core.ks)");
-    if (!builder && key) t.fail("key", "a template model takes its markers, not keys");
-    p.key = key.value_or("");
+    read_model_key(t, p, builder);
     t.finish();
     return f;
 }

@@ -48,20 +48,6 @@ std::string file_text(const std::string& path) {
     return text;
 }
 
-struct Series {
-    std::vector<double> time, value;
-};
-
-Series column_series(const ObservationsTable& t, std::size_t column) {
-    Series s;
-    for (const std::vector<double>& row : t.rows)
-        if (column < row.size() && !std::isnan(row[column]) && !std::isnan(row[2])) {
-            s.time.push_back(row[2]);
-            s.value.push_back(row[column]);
-        }
-    return s;
-}
-
 std::string number(double v) {
     return csv_number(v);
 }
