@@ -20,6 +20,8 @@
 #include "solver/results/finite_results.hpp"
 #include "solver/results/velocities.hpp"
 
+#include <cstdio>
+
 namespace seep {
 
 // Boundary data, time record, echo, materials and nodes of the first stage.
@@ -86,6 +88,11 @@ void begin_step(Channels& ch, Model& m, Work& w, RunState& rs) {
         if (well_present(m.c)) update_well(m.c, m.mesh, m.mat, m.bnd, m.st, rs.DT);
         apply_time_tables(m.c, m.mesh, m.bnd, m.st, rs.TIME, rs.DT);
         name_tables_past_their_end(ch, m.bnd, table_time(rs.TIME, rs.DT), w.table_ends);
+    } else if (const int released = release_heads_below_nodes(m.c, m.bnd, m.st); released > 0) {
+        std::fprintf(stderr,
+                     "seepage_solver: note: %d node(s) of head-table boundaries lie above the "
+                     "head the input gives them; the steady step does not hold them\n",
+                     released);
     }
     apply_surface_flux(m.c, m.bnd, m.st, rs.ISTEP > 0, rs.TIME, rs.DT);
 }

@@ -27,6 +27,15 @@ double table_time(double TIME, double DT);
 void apply_time_tables(const Controls& controls, const Mesh& mesh, const Boundaries& bounds,
                        NodalState& state, double TIME, double DT);
 
+// A steady step holds the heads the input gives, with no table to read; a
+// node of a head-table boundary given a head below itself (a slope above
+// the starting stage) would then be held at a suction and draw water out of
+// the soil. Such nodes are released the way a falling table releases them
+// in nonsteady steps: no-flow, or a surface node awaiting its flux. Returns
+// how many were released.
+int release_heads_below_nodes(const Controls& controls, const Boundaries& bounds,
+                              NodalState& state);
+
 // The potential surface flux of the step and the flux of every surface node
 // under flux control (KODE -4). In nonsteady steps the rate comes from the
 // rate table at table_time(TIME, DT); a table of a single row gives that row's

@@ -71,6 +71,23 @@ void apply_time_tables(const Controls& controls, const Mesh& mesh, const Boundar
     }
 }
 
+int release_heads_below_nodes(const Controls& controls, const Boundaries& bounds,
+                              NodalState& state) {
+    const int limit = node_limit(state);
+    const int free_code = controls.NINF >= 1 ? -4 : -2;
+    int released = 0;
+    for (const TableBoundary& b : bounds.HEADB) {
+        if (b.table.size() == 0) continue;
+        for (int n : b.nodes) {
+            if (!is_node(n, limit) || state.KODE[n] < 1 || !(state.P[n] < 0.0)) continue;
+            state.KODE[n] = free_code;
+            state.Q[n] = 0.0;
+            ++released;
+        }
+    }
+    return released;
+}
+
 void apply_surface_flux(const Controls& controls, const Boundaries& bounds, NodalState& state,
                         bool nonsteady, double TIME, double DT) {
     const std::size_t rows =

@@ -205,5 +205,60 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{1, {3.0}, {-0.2}, true, -0.2},
                       RateCase{1, {3.0}, {-0.2}, false, 0.5}));
 
+// A steady step reads no table: a head-table node the input holds below its
+// own elevation is released, one held at or above it stays.
+struct SteadyCase {
+    const char* name;
+    int NINF;
+    std::vector<int> KODE;
+    std::vector<double> P;
+    std::vector<int> expected;
+};
+
+void PrintTo(const SteadyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SteadyHeadTable : public ::testing::TestWithParam<SteadyCase> {};
+
+TEST_P(SteadyHeadTable, NodesAboveTheirHeadAreReleased) {
+    const SteadyCase& c = GetParam();
+    Model m = model({1.0, 2.0, 3.0});
+    m.controls.NINF = c.NINF;
+    m.bounds.HEADB.push_back(boundary({1, 2, 3}, {0.0, 10.0}, {1.5, 5.0}));
+    m.state.KODE = c.KODE;
+    m.state.P = c.P;
+    m.state.Q = {0.0, 0.5, 0.5, 0.5};
+    const int released = release_heads_below_nodes(m.controls, m.bounds, m.state);
+    EXPECT_EQ(m.state.KODE, c.expected);
+    EXPECT_EQ(m.state.P, c.P); // the released heads are the solution's starting values
+    int changed = 0;
+    for (int n = 1; n <= 3; ++n) {
+        const bool was_released = c.KODE[n] >= 1 && c.expected[n] < 1;
+        changed += was_released;
+        EXPECT_EQ(m.state.Q[n], was_released ? 0.0 : 0.5) << "node " << n;
+    }
+    EXPECT_EQ(released, changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SteadyHeadTable,
+    ::testing::Values(
+        SteadyCase{
+            "stage between the nodes", 0, {0, 1, 1, 1}, {0, 0.5, -0.5, -1.5}, {0, 1, -2, -2}},
+        SteadyCase{"surface model", 2, {0, 1, 1, 1}, {0, 0.5, -0.5, -1.5}, {0, 1, -4, -4}},
+        SteadyCase{"level with a node", 0, {0, 1, 1, 1}, {0, 1.0, 0.0, -1.0}, {0, 1, 1, -2}},
+        SteadyCase{
+            "free nodes stay free", 0, {0, 0, -2, 0}, {0, -1.0, -1.0, -1.0}, {0, 0, -2, 0}}));
+
+TEST(SteadyHeadTable, BoundaryWithoutTableKeepsItsHeads) {
+    Model m = model({1.0});
+    m.bounds.HEADB.push_back(boundary({1}, {}, {}));
+    m.state.KODE = {0, 1};
+    m.state.P = {0.0, -1.0};
+    EXPECT_EQ(release_heads_below_nodes(m.controls, m.bounds, m.state), 0);
+    EXPECT_EQ(m.state.KODE[1], 1);
+}
+
 } // namespace
 } // namespace seep
