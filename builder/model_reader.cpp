@@ -37,7 +37,13 @@ void read_control(Section& top, Model& m) {
 
 void read_time(Section& time, Model& m) {
     m.time = read_time_control(time, m.time);
-    m.ITMAX = time.integer("max_iterations", 0);
+    // The solver iterates no step, steady ones included, whose limit is 0, so
+    // an unconfined model left at 0 would be solved once with the starting
+    // heads' conductivities and end as if it had converged.
+    m.ITMAX = time.integer("max_iterations", m.ICONF == 0 ? 3 : 0);
+    if (m.ICONF == 0 && m.ITMAX < 1)
+        time.fail("max_iterations", "must be at least 1 with regime = \"unconfined\": at 0 "
+                                    "no step is iterated, steady steps included");
     m.ITMAX0 = time.integer("max_iterations_steady", 0);
     m.NRECUL = time.integer("restarts", 0);
     m.ITHETA = time.choice("weighting", {{"crank-nicolson", 0}, {"implicit", 1}}, 0);

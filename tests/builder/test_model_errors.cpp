@@ -118,6 +118,11 @@ TEST(ModelErrors, EachMistakeNamesItsKeyAndLine) {
          {"model.toml:16: boundaries.right: head: the head 120 lies more than the model's "
           "height (1) above its top (1)",
           "far_head = true"}},
+        {"an unconfined model whose steps would not be iterated",
+         replaced(kModel, "flow = \"vertical\"\n",
+                  "flow = \"vertical\"\nregime = \"unconfined\"\n[time]\nmax_iterations = 0\n"),
+         "",
+         {"model.toml:6: time.max_iterations:", "must be at least 1"}},
         {"a TOML syntax error",
          replaced(kModel, "[materials.body]", "[materials.body"),
          "",
