@@ -1,5 +1,7 @@
 #include "converter/spd_factor.hpp"
 
+#include "solver/linalg/threads.hpp"
+
 #include <cholmod.h>
 
 #include <algorithm>
@@ -25,6 +27,10 @@ SpdFactor::SpdFactor() : work_(std::make_unique<Work>()) {}
 SpdFactor::~SpdFactor() = default;
 
 bool SpdFactor::factor(int size, const std::vector<SpdEntry>& lower) {
+    // A section's factor is far too small for threads to pay off: a BLAS or
+    // OpenMP pool spinning in sched_yield tripled the CPU time of a
+    // 100,000-node conversion. The converter runs nothing else in parallel.
+    seep::use_threads(1);
     Work& w = *work_;
     if (w.L) cholmod_free_factor(&w.L, &w.common);
     w.size = size;
