@@ -75,22 +75,21 @@ SectionTriangles section_triangles(const results::Header& h) {
 }
 
 std::vector<BoundaryLoop> boundary_loops(const results::Header& h, const SectionTriangles& t) {
-    std::vector<std::vector<int>> following(h.X.size());
-    std::vector<int> starts; // in the order the edges name them, so the loops come out the same
-    for (const auto& [a, b] : outer_edges(directed_edges(h, t))) {
-        if (following[a].empty()) starts.push_back(a);
-        following[a].push_back(b);
-    }
+    // The boundary edges grouped by the node they leave (in the order the
+    // triangles give them), as flat arrays: a node where two loops touch has
+    // two edges out, and each walk through it takes one.
+    const std::vector<std::pair<int, int>> outer = outer_edges(directed_edges(h, t));
+    std::vector<int> first(h.X.size() + 1, 0), left(h.X.size(), 0), to(outer.size());
+    for (const auto& [a, b] : outer) ++first[a + 1];
+    for (std::size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+    for (const auto& [a, b] : outer) to[first[a] + left[a]++] = b;
     std::vector<BoundaryLoop> loops;
-    for (const int start : starts) {
-        if (following[start].empty()) continue;
+    for (const auto& [start, unused] : outer) {
+        if (left[start] == 0) continue;
         BoundaryLoop loop;
-        // A node where two loops touch has two edges out; each walk takes one.
-        for (int node = start; !following[node].empty();) {
+        for (int node = start; left[node] > 0;) {
             loop.nodes.push_back(node);
-            const int next = following[node].back();
-            following[node].pop_back();
-            node = next;
+            node = to[first[node] + --left[node]];
         }
         loop.signed_area = loop_area(h, loop.nodes);
         loops.push_back(std::move(loop));

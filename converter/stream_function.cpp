@@ -22,10 +22,13 @@ bool is_steady(const results::Step& s) {
 
 } // namespace
 
-StreamFunction::StreamFunction(const results::Header& h, SectionKind kind) {
+void StreamFunction::take_mesh(const results::Header& h) {
+    have_mesh_ = true;
+    const SectionKind kind = kind_;
     const SectionTriangles t = section_triangles(h);
     const std::size_t n = h.X.size();
     used_.assign(n, false);
+    triangles_.reserve(t.corners.size());
     for (std::size_t k = 0; k < t.corners.size(); ++k) {
         Triangle tri{t.corners[k], t.element[k], {}, {}, 0.0, 1.0};
         const auto [a, b, c] = tri.node;
@@ -60,10 +63,6 @@ StreamFunction::StreamFunction(const results::Header& h, SectionKind kind) {
 
 std::string StreamFunction::why_not(const results::Step& s) const {
     std::ostringstream why;
-    if (!is_steady(s)) {
-        why << "step " << s.ISTEP << " at time " << s.TIME << " is not a steady step";
-        return why.str();
-    }
     const std::size_t n = used_.size();
     for (std::size_t i = 1; i < n; ++i)
         if (takes_rain_or_evaporation(s.KODE[i]))
@@ -150,9 +149,16 @@ void StreamFunction::solve_inside(const results::Step& s, std::vector<double>& p
         if (free_index_[i] >= 0) psi[i] = rhs_[free_index_[i]];
 }
 
-void StreamFunction::evaluate(const results::Step& s, StreamValues& out) {
-    out.absent = why_not(s);
+void StreamFunction::evaluate(const results::Header& h, const results::Step& s, StreamValues& out) {
     out.discharge = 0.0;
+    if (!is_steady(s)) {
+        std::ostringstream why;
+        why << "step " << s.ISTEP << " at time " << s.TIME << " is not a steady step";
+        out.absent = why.str();
+        return;
+    }
+    if (!have_mesh_) take_mesh(h);
+    out.absent = why_not(s);
     if (out.absent.empty() && !factored())
         out.absent = "a part of the region has no boundary that carries the flow";
     if (!out.absent.empty()) return;

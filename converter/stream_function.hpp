@@ -38,8 +38,10 @@ struct StreamValues {
 
 class StreamFunction {
   public:
-    StreamFunction(const results::Header& h, SectionKind kind);
-    void evaluate(const results::Step& s, StreamValues& out);
+    explicit StreamFunction(SectionKind kind) : kind_(kind) {}
+    // The mesh is taken in at the first steady step, so that a conversion
+    // of nonsteady steps pays nothing for it.
+    void evaluate(const results::Header& h, const results::Step& s, StreamValues& out);
 
   private:
     struct Triangle {
@@ -53,11 +55,14 @@ class StreamFunction {
         std::vector<double> length; // of the edge from node k to node k + 1
     };
 
+    void take_mesh(const results::Header& h);
     std::string why_not(const results::Step& s) const;
     bool factored();
     double boundary_values(const OuterLoop& loop, const results::Step& s, std::vector<double>& psi);
     void solve_inside(const results::Step& s, std::vector<double>& psi);
 
+    SectionKind kind_;
+    bool have_mesh_ = false;
     std::vector<Triangle> triangles_;
     std::vector<OuterLoop> outer_;
     std::vector<bool> used_, on_boundary_;

@@ -82,7 +82,7 @@ class VtuTarget : public Target {
 
     void start(const results::Header& h) override {
         build_grid(h);
-        stream_.emplace(h, kind_);
+        stream_.emplace(kind_);
     }
 
     void step(const results::Header& h, const results::Step& s, std::size_t k,
@@ -176,7 +176,7 @@ class VtuTarget : public Target {
             node_values(kr_, nodal_.kr, points);
         }
         piece_.point_data.resize(fields_without_stream_);
-        stream_->evaluate(s, stream_values_);
+        stream_->evaluate(h, s, stream_values_);
         if (stream_values_.absent.empty()) {
             node_values(stream_function_, stream_values_.psi, points);
             piece_.point_data.push_back(&stream_function_);
