@@ -8,7 +8,9 @@ of the elements' triangles.
 
 A step that is not steady (step 0 at time 0) has no stream_function; with
 the flag "stokes" the case is a uniform vertical flow through an axisymmetric
-cylinder, whose Stokes stream function is pi |vz| r^2 from the axis.
+cylinder, whose Stokes stream function is pi |vz| r^2 from the axis. Where
+the stream function is written, it is defined at the nodes of active elements
+only and its range is the inflow.
 
 Usage: check_vtu.py CASES_DIR   (each case folder holds case.txt: lines of
 "RESULTS PVD [saturated|front|stokes]")
@@ -135,6 +137,8 @@ def check_grid(label, grid, res, k, step, run_time, flags):
     psi = array(pd, "stream_function")
     if not (step["istep"] == 0 and step["time"] == 0.0):
         check(psi is None, f"{label}: a stream function on a step that is not steady")
+    if psi is not None:
+        check_stream_function(label, cells, step, psi)
     if "stokes" in flags and check(psi is not None, f"{label}: no stream function"):
         check_stokes(label, res, step, psi, active)
     theta = array(pd, "water_content")
@@ -153,6 +157,19 @@ def check_grid(label, grid, res, k, step, run_time, flags):
         if "saturated" in flags:
             check((sat[touched] == 1).all(), f"{label}: a run without tables is saturated")
     return theta
+
+
+def check_stream_function(label, cells, step, psi):
+    """Defined exactly at the nodes of active elements; its range is the inflow (the
+    fit may overshoot a little where the soil is dry)."""
+    touched = np.zeros(len(psi), bool)
+    for _, corners in cells:
+        touched[corners] = True
+    check(np.isfinite(psi[touched]).all() and np.isnan(psi[~touched]).all(),
+          f"{label}: stream function at exactly the nodes of active elements")
+    inflow = step["q"][step["q"] > 0].sum()
+    span = np.ptp(psi[touched])
+    check(abs(span - inflow) <= 0.005 * inflow + 1e-12, f"{label}: stream function's range {span}, inflow {inflow}")
 
 
 def check_stokes(label, res, step, psi, active):
