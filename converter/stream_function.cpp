@@ -1,5 +1,7 @@
 #include "converter/stream_function.hpp"
 
+#include "common/results/mesh_queries.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -43,7 +45,7 @@ void StreamFunction::take_mesh(const results::Header& h) {
         triangles_.push_back(tri);
     }
     on_boundary_.assign(n, false);
-    std::vector<bool> fixed(n, false);
+    fixed_.assign(n, false);
     for (BoundaryLoop& loop : boundary_loops(h, t)) {
         for (const int node : loop.nodes) on_boundary_[node] = true;
         // Around a hole the level is not known beforehand: it is left free.
@@ -52,13 +54,10 @@ void StreamFunction::take_mesh(const results::Header& h) {
         for (std::size_t k = 0; k < outer.nodes.size(); ++k) {
             const int a = outer.nodes[k], b = outer.nodes[(k + 1) % outer.nodes.size()];
             outer.length.push_back(std::hypot(h.X[b] - h.X[a], h.Y[b] - h.Y[a]));
-            fixed[a] = true;
+            fixed_[a] = true;
         }
         outer_.push_back(std::move(outer));
     }
-    free_index_.assign(n, -1);
-    for (std::size_t i = 1; i < n; ++i)
-        if (used_[i] && !fixed[i]) free_index_[i] = unknowns_++;
 }
 
 std::string StreamFunction::why_not(const results::Step& s) const {
@@ -76,21 +75,48 @@ std::string StreamFunction::why_not(const results::Step& s) const {
     return {};
 }
 
-// The matrix of the fit over the free nodes, once: it depends on the mesh only.
-bool StreamFunction::factored() {
-    if (factor_state_ != Factor::not_yet) return factor_state_ == Factor::done;
+// Triangles of elements whose corners are all saturated.
+std::vector<bool> StreamFunction::wet_triangles(const results::Header& h,
+                                                const results::Step& s) const {
+    std::vector<bool> wet(triangles_.size());
+    for (std::size_t k = 0; k < triangles_.size(); ++k) {
+        const auto& corners = h.KX[triangles_[k].element];
+        bool all = true;
+        for (int c = 0; c < results::corner_count(corners); ++c)
+            all = all && s.P[corners[c]] >= 0.0;
+        wet[k] = all;
+    }
+    return wet;
+}
+
+// The matrix of the fit over the free nodes of the wetted region, factored
+// again only when the region changes.
+bool StreamFunction::factored(std::vector<bool>&& wet) {
+    if (have_factor_ && wet == wet_) return factor_ok_;
+    wet_ = std::move(wet);
+    fitted_.assign(used_.size(), false);
+    for (std::size_t k = 0; k < triangles_.size(); ++k)
+        if (wet_[k])
+            for (const int node : triangles_[k].node) fitted_[node] = true;
+    free_index_.assign(used_.size(), -1);
+    unknowns_ = 0;
+    for (std::size_t i = 1; i < used_.size(); ++i)
+        if (fitted_[i] && !fixed_[i]) free_index_[i] = unknowns_++;
     std::vector<SpdEntry> lower;
     lower.reserve(6 * triangles_.size());
-    for (const Triangle& t : triangles_)
+    for (std::size_t k = 0; k < triangles_.size(); ++k) {
+        if (!wet_[k]) continue;
+        const Triangle& t = triangles_[k];
         for (int a = 0; a < 3; ++a)
             for (int b = 0; b < 3; ++b) {
                 const int row = free_index_[t.node[a]], column = free_index_[t.node[b]];
                 if (row < 0 || column < 0 || row < column) continue;
                 lower.push_back({row, column, t.area * (t.bx[a] * t.bx[b] + t.by[a] * t.by[b])});
             }
-    const bool ok = unknowns_ == 0 || factor_.factor(unknowns_, lower);
-    factor_state_ = ok ? Factor::done : Factor::singular;
-    return ok;
+    }
+    have_factor_ = true;
+    factor_ok_ = unknowns_ == 0 || factor_.factor(unknowns_, lower);
+    return factor_ok_;
 }
 
 // Each node's discharge goes to its boundary edges whose other end carries
@@ -133,7 +159,9 @@ double StreamFunction::boundary_values(const OuterLoop& loop, const results::Ste
 
 void StreamFunction::solve_inside(const results::Step& s, std::vector<double>& psi) {
     rhs_.assign(static_cast<std::size_t>(unknowns_), 0.0);
-    for (const Triangle& t : triangles_) {
+    for (std::size_t k = 0; k < triangles_.size(); ++k) {
+        if (!wet_[k]) continue;
+        const Triangle& t = triangles_[k];
         const double gx = -s.VY[t.element] * t.scale, gy = s.VX[t.element] * t.scale;
         for (int a = 0; a < 3; ++a) {
             const int row = free_index_[t.node[a]];
@@ -159,19 +187,26 @@ void StreamFunction::evaluate(const results::Header& h, const results::Step& s, 
     }
     if (!have_mesh_) take_mesh(h);
     out.absent = why_not(s);
-    if (out.absent.empty() && !factored())
-        out.absent = "a part of the region has no boundary that carries the flow";
     if (!out.absent.empty()) return;
+    std::vector<bool> wet = wet_triangles(h, s);
+    if (std::find(wet.begin(), wet.end(), true) == wet.end()) {
+        out.absent = "no element is saturated";
+        return;
+    }
+    if (!factored(std::move(wet))) {
+        out.absent = "a part of the wetted region has no boundary that carries the flow";
+        return;
+    }
     std::vector<double>& psi = out.psi;
     psi.assign(used_.size(), 0.0);
     for (const OuterLoop& loop : outer_) out.discharge += boundary_values(loop, s, psi);
     if (unknowns_ > 0) solve_inside(s, psi);
     double lowest = std::numeric_limits<double>::infinity();
-    for (const OuterLoop& loop : outer_)
-        for (const int node : loop.nodes) lowest = std::min(lowest, psi[node]);
-    if (outer_.empty()) lowest = 0.0;
+    for (std::size_t i = 1; i < psi.size(); ++i)
+        if (fitted_[i] && fixed_[i]) lowest = std::min(lowest, psi[i]);
+    if (!std::isfinite(lowest)) lowest = 0.0;
     for (std::size_t i = 0; i < psi.size(); ++i)
-        psi[i] = used_[i] ? psi[i] - lowest : std::numeric_limits<double>::quiet_NaN();
+        psi[i] = fitted_[i] ? psi[i] - lowest : std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace conv

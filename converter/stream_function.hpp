@@ -6,10 +6,14 @@
 // and it is constant along every boundary that carries none. Inside, it is the
 // field whose gradient fits the rotated element velocities, grad psi =
 // (-vy, vx), in the least-squares sense: a Poisson problem on the triangles of
-// the mesh with the boundary values fixed, whose matrix depends on the mesh
-// only and is factored once for all the steps of a conversion. A uniform flow
-// is reproduced exactly. In an axisymmetric section it is the Stokes stream
-// function, whose gradient is 2 pi r (-vz, vr), so that its range is the
+// the saturated elements (every corner at a pressure head of 0 or more) with
+// the boundary values fixed. Only there is an element's velocity the Darcy
+// flux whatever the run's velocity switch: elsewhere the solver may have
+// divided it by a water content, which bent the earth dam's flow lines by a
+// quarter of the discharge. The field is therefore defined over the wetted
+// region only (NaN at the other nodes); the matrix is factored again only
+// when the wetted region changes. A uniform flow is reproduced exactly. In an axisymmetric section
+// it is the Stokes stream function, whose gradient is 2 pi r (-vz, vr), so that its range is the
 // discharge around the axis, as the nodal discharges give it.
 //
 // A step has none when it is not steady, when the soil surface takes rain or
@@ -57,7 +61,8 @@ class StreamFunction {
 
     void take_mesh(const results::Header& h);
     std::string why_not(const results::Step& s) const;
-    bool factored();
+    std::vector<bool> wet_triangles(const results::Header& h, const results::Step& s) const;
+    bool factored(std::vector<bool>&& wet);
     double boundary_values(const OuterLoop& loop, const results::Step& s, std::vector<double>& psi);
     void solve_inside(const results::Step& s, std::vector<double>& psi);
 
@@ -65,10 +70,13 @@ class StreamFunction {
     bool have_mesh_ = false;
     std::vector<Triangle> triangles_;
     std::vector<OuterLoop> outer_;
-    std::vector<bool> used_, on_boundary_;
-    std::vector<int> free_index_; // place among the unknowns, -1 at a fixed or unused node
+    std::vector<bool> used_, on_boundary_, fixed_;
+    // Of the wetted region whose matrix is factored: its triangles, its nodes,
+    // and each node's place among the unknowns (-1 at a fixed or dry node).
+    std::vector<bool> wet_, fitted_;
+    std::vector<int> free_index_;
     int unknowns_ = 0;
-    enum class Factor { not_yet, done, singular } factor_state_ = Factor::not_yet;
+    bool have_factor_ = false, factor_ok_ = false;
     SpdFactor factor_;
     std::vector<double> rhs_;
 };

@@ -83,8 +83,29 @@ class EarthDam(unittest.TestCase):
 
     def test_range_over_the_wetted_region_is_the_inflow_of_the_upstream_face(self):
         inflow = read_series(os.path.join(self.folder, "DAM.observations.csv"))["q_up.in"][0]
-        span = np.ptp(self.psi[self.step.pressure_head >= 0])
+        wet = np.isfinite(self.psi)
+        saturated = (self.step.pressure_head[self.results.mesh.corners] >= 0).all(axis=1)
+        self.assertTrue(wet[self.results.mesh.corners[saturated]].all())
+        self.assertFalse(wet[self.step.pressure_head < 0].any())
+        span = np.ptp(self.psi[wet])
         self.assertLess(abs(span - inflow) / inflow, 0.005, (span, inflow))
+
+    def test_the_same_when_the_velocities_are_divided_by_the_water_content(self):
+        # VELC = 2 writes velocities divided by the water content where an element
+        # is not saturated; the saturated elements, and so the field, stay the same.
+        folder = support.scratch("stream_field_velc")
+        for name in os.listdir(os.path.join(support.SOURCE, "examples", "earth_dam")):
+            shutil.copy(os.path.join(support.SOURCE, "examples", "earth_dam", name), folder)
+        deck = os.path.join(folder, "DAM.DAT")
+        lines = support.read(deck).split("\n")
+        self.assertEqual(lines[5][30:35], "    1")  # VELC: Darcy flux
+        lines[5] = lines[5][:30] + "    2" + lines[5][35:]
+        support.write(deck, "\n".join(lines))
+        done = support.run([os.path.join(support.BIN, "seepage_solver"), "DAM.DAT", "--quiet"], cwd=folder)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        divided = read_results(os.path.join(folder, "RESULTS.BIN")).steps[0].velocity
+        self.assertFalse(np.array_equal(divided, self.step.velocity))
+        np.testing.assert_array_equal(converted(folder, "RESULTS.BIN")[0][FIELD], self.psi)
 
     def test_constant_along_the_impervious_base(self):
         mesh = self.results.mesh

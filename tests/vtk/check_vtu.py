@@ -9,8 +9,8 @@ of the elements' triangles.
 A step that is not steady (step 0 at time 0) has no stream_function; with
 the flag "stokes" the case is a uniform vertical flow through an axisymmetric
 cylinder, whose Stokes stream function is pi |vz| r^2 from the axis. Where
-the stream function is written, it is defined at the nodes of active elements
-only and its range is the inflow.
+the stream function is written, it is defined at the nodes of saturated
+elements only and its range is the inflow.
 
 Usage: check_vtu.py CASES_DIR   (each case folder holds case.txt: lines of
 "RESULTS PVD [saturated|front|stokes]")
@@ -160,13 +160,14 @@ def check_grid(label, grid, res, k, step, run_time, flags):
 
 
 def check_stream_function(label, cells, step, psi):
-    """Defined exactly at the nodes of active elements; its range is the inflow (the
-    fit may overshoot a little where the soil is dry)."""
+    """Defined exactly at the nodes of saturated elements (every corner at a pressure
+    head of 0 or more); its range is the inflow."""
     touched = np.zeros(len(psi), bool)
     for _, corners in cells:
-        touched[corners] = True
+        if (step["p"][corners] >= 0).all():
+            touched[corners] = True
     check(np.isfinite(psi[touched]).all() and np.isnan(psi[~touched]).all(),
-          f"{label}: stream function at exactly the nodes of active elements")
+          f"{label}: stream function at exactly the nodes of saturated elements")
     inflow = step["q"][step["q"] > 0].sum()
     span = np.ptp(psi[touched])
     check(abs(span - inflow) <= 0.005 * inflow + 1e-12, f"{label}: stream function's range {span}, inflow {inflow}")
