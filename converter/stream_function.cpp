@@ -26,7 +26,6 @@ bool is_steady(const results::Step& s) {
 
 void StreamFunction::take_mesh(const results::Header& h) {
     have_mesh_ = true;
-    const SectionKind kind = kind_;
     const SectionTriangles t = section_triangles(h);
     const std::size_t n = h.X.size();
     used_.assign(n, false);
@@ -39,7 +38,7 @@ void StreamFunction::take_mesh(const results::Header& h) {
         tri.bx = {(h.Y[b] - h.Y[c]) / twice, (h.Y[c] - h.Y[a]) / twice, (h.Y[a] - h.Y[b]) / twice};
         tri.by = {(h.X[c] - h.X[b]) / twice, (h.X[a] - h.X[c]) / twice, (h.X[b] - h.X[a]) / twice};
         tri.area = std::abs(twice) / 2.0;
-        if (kind == SectionKind::axisymmetric)
+        if (kind_ == SectionKind::axisymmetric)
             tri.scale = 2.0 * std::numbers::pi * (h.X[a] + h.X[b] + h.X[c]) / 3.0;
         for (const int node : tri.node) used_[node] = true;
         triangles_.push_back(tri);
