@@ -27,6 +27,8 @@ class Moisture {
     // results file (counts, materials); throws app::Failure otherwise.
     Moisture(const std::string& input, const results::Header& h, const std::string& results);
     void evaluate(const results::Header& h, const results::Step& s, NodeMoisture& out);
+    // The model is an axisymmetric section (with or without a well).
+    bool axisymmetric() const { return model_.c.IFLOW == 1; }
 
   private:
     seep::ModelFile model_;

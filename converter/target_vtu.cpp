@@ -4,12 +4,16 @@
 // with the run time of run_time.hpp. Inactive elements are left out; every
 // node stays a point so that point numbers are node numbers less one. The
 // phreatic line (zero pressure head) of each step goes to
-// <name>_phreatic_<n>.vtp, listed by <name>_phreatic.pvd.
+// <name>_phreatic_<n>.vtp, listed by <name>_phreatic.pvd. A step that has a
+// stream function (stream_function.hpp) gains it as a point field; the
+// section is taken as plane unless the input data file says it is
+// axisymmetric.
 #include "common/results/mesh_queries.hpp"
 #include "common/results/zero_contour.hpp"
 #include "converter/averaging.hpp"
 #include "converter/moisture.hpp"
 #include "converter/run_time.hpp"
+#include "converter/stream_function.hpp"
 #include "converter/target.hpp"
 #include "converter/vtp_file.hpp"
 #include "converter/vtu_file.hpp"
@@ -61,6 +65,8 @@ class VtuTarget : public Target {
             lines_[k] = stem_ + "_phreatic_" + n + ".vtp";
         }
         if (!input_.empty()) moisture_.emplace(input_, h, plan.opt.results);
+        kind_ =
+            moisture_ && moisture_->axisymmetric() ? SectionKind::axisymmetric : SectionKind::plane;
     }
 
     std::vector<std::string> outputs() const override {
@@ -74,7 +80,10 @@ class VtuTarget : public Target {
         return input_.empty() ? std::vector<std::string>{} : std::vector<std::string>{input_};
     }
 
-    void start(const results::Header& h) override { build_grid(h); }
+    void start(const results::Header& h) override {
+        build_grid(h);
+        stream_.emplace(kind_);
+    }
 
     void step(const results::Header& h, const results::Step& s, std::size_t k,
               bool selected) override {
@@ -127,6 +136,7 @@ class VtuTarget : public Target {
         piece_.field = {&time_, &step_number_, &run_time_};
         piece_.point_data = {&pressure_, &total_, &discharge_, &code_};
         if (moisture_) piece_.point_data.insert(piece_.point_data.end(), {&theta_, &sat_, &kr_});
+        fields_without_stream_ = piece_.point_data.size();
         piece_.cell_data = {&vx_, &vy_, &speed_, &material_};
     }
 
@@ -165,6 +175,12 @@ class VtuTarget : public Target {
             node_values(sat_, nodal_.saturation, points);
             node_values(kr_, nodal_.kr, points);
         }
+        piece_.point_data.resize(fields_without_stream_);
+        stream_->evaluate(h, s, stream_values_);
+        if (stream_values_.absent.empty()) {
+            node_values(stream_function_, stream_values_.psi, points);
+            piece_.point_data.push_back(&stream_function_);
+        }
     }
 
     std::string stem_, input_;
@@ -173,6 +189,10 @@ class VtuTarget : public Target {
     std::vector<std::string> lines_; // the phreatic line per triple, likewise
     std::optional<Moisture> moisture_;
     NodeMoisture nodal_;
+    SectionKind kind_ = SectionKind::plane;
+    std::optional<StreamFunction> stream_;
+    StreamValues stream_values_;
+    std::size_t fields_without_stream_ = 0;
     std::vector<int> cells_; // element of each cell
     std::vector<CollectionEntry> entries_, line_entries_;
     VtuPiece piece_;
@@ -185,6 +205,7 @@ class VtuTarget : public Target {
         speed_{"speed", "Float64", 1, {}};
     VtuArray theta_{"water_content", "Float64", 1, {}}, sat_{"saturation", "Float64", 1, {}},
         kr_{"relative_conductivity", "Float64", 1, {}};
+    VtuArray stream_function_{kStreamFunctionName, "Float64", 1, {}};
 };
 
 } // namespace

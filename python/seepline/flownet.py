@@ -68,6 +68,8 @@ def draw_flownet(fig, results, step, options):
         channels = options.channels or max(1, int(round(options.drops * psi.discharge / (k * (span[1] - span[0])))))
         per = psi.discharge / channels
         stream_levels = per * np.arange(1, channels)
+        # The stream function is defined over the saturated elements only.
+        tri.set_mask(~np.isfinite(psi.values[tri.triangles]).all(axis=1))
         ax.tricontour(tri, psi.values, levels=stream_levels, colors="tab:red", linewidths=0.9)
         drawn.values.update(stream=psi, channels=channels, stream_levels=stream_levels, conductivity=k)
         text = (f"{channels} channels, {options.drops} drops, {per:.3g} {unit_q} per channel, "

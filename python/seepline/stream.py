@@ -5,8 +5,12 @@ discharges (each node's discharge spread over its boundary edges that carry
 flow), so its range is the discharge through the section and it is constant
 along every boundary that carries none. Inside, it is the field whose gradient
 fits the rotated element velocities, grad psi = (-vy, vx), in the least-squares
-sense (a Poisson problem on the triangles of the mesh). For a uniform flow the
-fit is exact; over the wetted region it is single-valued by construction.
+sense (a Poisson problem on the triangles of the saturated elements, every
+corner at a pressure head of 0 or more: only there is an element's velocity the
+Darcy flux whatever the run's velocity switch, since elsewhere the solver may
+have divided it by a water content). For a uniform flow the fit is exact; over
+the wetted region, where it is defined (NaN elsewhere), it is single-valued by
+construction. result_converter's ParaView output holds the same field.
 """
 from dataclasses import dataclass
 
@@ -40,7 +44,15 @@ def why_not(mesh, step):
     if inside.any():
         node = int(np.flatnonzero(inside)[0]) + 1
         return f"node {node} inside the region takes a discharge (a well or source)"
+    if not saturated_triangles(mesh, step).any():
+        return "no element is saturated"
     return None
+
+
+def saturated_triangles(mesh, step):
+    """Per triangle of mesh.triangles(): its element's corners all have a pressure head of 0 or more."""
+    _, owner = mesh.triangles()
+    return (step.pressure_head[mesh.corners[owner]] >= 0).all(axis=1)
 
 
 def boundary_loops(mesh):
@@ -103,6 +115,8 @@ def _boundary_values(mesh, step, loop):
 def stream_function(mesh, step):
     """The stream function of a steady step with no source inside (see why_not)."""
     tris, owner = mesh.triangles()
+    wet = saturated_triangles(mesh, step)
+    tris, owner = tris[wet], owner[wet]
     x, y = mesh.x, mesh.y
     b = np.stack([y[tris[:, 1]] - y[tris[:, 2]], y[tris[:, 2]] - y[tris[:, 0]], y[tris[:, 0]] - y[tris[:, 1]]], 1)
     c = np.stack([x[tris[:, 2]] - x[tris[:, 1]], x[tris[:, 0]] - x[tris[:, 2]], x[tris[:, 1]] - x[tris[:, 0]]], 1)

@@ -120,6 +120,33 @@ TEST(VtkCases, DialogueAndStepListOnTheFixtureModel) {
     manifest(dir, "RESULT.BIN DIALOGUE.pvd\nRESULT.BIN picked.pvd\n");
 }
 
+// An axisymmetric cylinder of radius 2 m and height 4 m with heads held on its
+// top and base: a uniform downward flow, whose Stokes stream function grows
+// with the square of the radius (checked by check_vtu.py's "stokes").
+TEST(VtkCases, AxisymmetricCylinder) {
+    const e2e::Grid g = e2e::uniform_grid(9, 2.0, 9, 4.0);
+    e2e::Input in;
+    in.title = "UNIFORM FLOW DOWN AN AXISYMMETRIC CYLINDER";
+    in.IFLOW = 1;
+    in.NUMNP = g.nodes();
+    in.NUMEL = g.elements();
+    in.elements = e2e::element_records(g);
+    in.materials = e2e::material(1, 1, 0.3, 0);
+    for (int i = 0; i < g.nx; ++i)
+        for (int j = 0; j < g.ny; ++j) {
+            const bool held = j == 0 || j == g.ny - 1;
+            in.nodes += e2e::node(g.node(i, j), held ? 1 : 0, g.x[i], g.y[j], 5.0);
+        }
+    const e2e::Solved s = e2e::solve_with(SEEPLINE_SOLVER, in, "vtu_cylinder");
+    ASSERT_EQ(s.run.status, 0) << s.run.out << s.run.err;
+    const fs::path dir = case_dir("cylinder");
+    fs::copy_file(fs::path(s.dir) / "RESULT.BIN", dir / "RESULT.BIN");
+    fs::copy_file(fs::path(s.dir) / "IN.DAT", dir / "IN.DAT");
+    const auto r = fixture::run_converter_args(dir, "RESULT.BIN --to vtu --input IN.DAT -o cyl");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    manifest(dir, "RESULT.BIN cyl.pvd saturated stokes\n");
+}
+
 // An input data file of another model is refused before any output exists.
 TEST(VtuRefusals, InputDataFileOfAnotherModel) {
     const fs::path dir = fixture::fresh_dir("vtu_other_model");

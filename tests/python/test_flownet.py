@@ -46,8 +46,7 @@ class EarthDam(unittest.TestCase):
 
     def test_range_is_the_inflow_of_the_upstream_face(self):
         inflow = read_series(os.path.join(self.folder, "DAM.observations.csv"))["q_up.in"][0]
-        wet = self.step.pressure_head >= 0
-        span = np.ptp(self.psi.values[wet])
+        span = np.nanmax(self.psi.values) - np.nanmin(self.psi.values)  # defined where saturated
         self.assertLess(abs(span - inflow) / inflow, 0.005, (span, inflow))
         self.assertLess(abs(self.psi.discharge - inflow) / inflow, 1e-9)
 

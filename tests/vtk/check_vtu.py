@@ -6,8 +6,14 @@ phreatic lines (<name>_phreatic_<n>.vtp) are read with VTK's PolyData reader:
 their points are exactly the zero crossings of the pressure head on the edges
 of the elements' triangles.
 
+A step that is not steady (step 0 at time 0) has no stream_function; with
+the flag "stokes" the case is a uniform vertical flow through an axisymmetric
+cylinder, whose Stokes stream function is pi |vz| r^2 from the axis. Where
+the stream function is written, it is defined at the nodes of saturated
+elements only and its range is the inflow.
+
 Usage: check_vtu.py CASES_DIR   (each case folder holds case.txt: lines of
-"RESULTS PVD [saturated|front]")
+"RESULTS PVD [saturated|front|stokes]")
 """
 import math
 import os
@@ -128,6 +134,13 @@ def check_grid(label, grid, res, k, step, run_time, flags):
     check(array(fd, "TIME")[0] == step["time"], f"{label}: field TIME")
     check(array(fd, "STEP")[0] == step["istep"], f"{label}: field STEP")
     check(array(fd, "RUN_TIME")[0] == run_time, f"{label}: field RUN_TIME")
+    psi = array(pd, "stream_function")
+    if not (step["istep"] == 0 and step["time"] == 0.0):
+        check(psi is None, f"{label}: a stream function on a step that is not steady")
+    if psi is not None:
+        check_stream_function(label, cells, step, psi)
+    if "stokes" in flags and check(psi is not None, f"{label}: no stream function"):
+        check_stokes(label, res, step, psi, active)
     theta = array(pd, "water_content")
     if "saturated" in flags or "front" in flags:
         if not check(theta is not None, f"{label}: no moisture fields"):
@@ -144,6 +157,35 @@ def check_grid(label, grid, res, k, step, run_time, flags):
         if "saturated" in flags:
             check((sat[touched] == 1).all(), f"{label}: a run without tables is saturated")
     return theta
+
+
+def check_stream_function(label, cells, step, psi):
+    """Defined exactly at the nodes of saturated elements (every corner at a pressure
+    head of 0 or more); its range is the inflow."""
+    touched = np.zeros(len(psi), bool)
+    for _, corners in cells:
+        if (step["p"][corners] >= 0).all():
+            touched[corners] = True
+    check(np.isfinite(psi[touched]).all() and np.isnan(psi[~touched]).all(),
+          f"{label}: stream function at exactly the nodes of saturated elements")
+    inflow = step["q"][step["q"] > 0].sum()
+    span = np.ptp(psi[touched])
+    check(abs(span - inflow) <= 0.005 * inflow + 1e-12, f"{label}: stream function's range {span}, inflow {inflow}")
+
+
+def check_stokes(label, res, step, psi, active):
+    """Uniform flow along the axis: psi - psi(axis) = pi vz r^2 up to the fit's error
+    (a linear field on each triangle), and the range is the discharge around the axis."""
+    vz = step["vy"][active]
+    check(np.ptp(vz) < 1e-12 * abs(vz).max(), f"{label}: the flow is not uniform")
+    r = res["x"]
+    on_axis = psi[r == 0]
+    check(np.ptp(on_axis) < 1e-12 * np.ptp(psi), f"{label}: psi varies along the axis")
+    want = math.pi * abs(vz[0]) * r * r
+    error = np.abs(np.abs(psi - on_axis[0]) - want).max() / want.max()
+    check(error < 0.01, f"{label}: Stokes stream function off by {error:.3g} of its range")
+    inflow = step["q"][step["q"] > 0].sum()
+    check(abs(np.ptp(psi) - inflow) < 1e-9 * inflow, f"{label}: range {np.ptp(psi)}, inflow {inflow}")
 
 
 def check_front(label, res, thetas):
