@@ -28,6 +28,7 @@ FailureReport report_failures(const FailureInput& in) {
         std::vector<double> x;
         for (const std::vector<double>& row : *in.values) x.push_back(row[j]);
         const double rho = spearman(indicator, x); // NaN without failures or with one value
+        r.spearman.push_back(rho);
         if (std::abs(rho) > r.critical) r.links.push_back({j, rho});
     }
     std::stable_sort(r.links.begin(), r.links.end(),

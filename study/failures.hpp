@@ -27,6 +27,7 @@ struct FailureReport {
     std::map<int, long long> by_status; // failed members per exit status
     std::size_t members = 0;            // finished members, failed or not
     double critical = 0.0;              // |spearman| above this is beyond chance; NaN below 3
+    std::vector<double> spearman;       // per parameter; NaN without failures
     std::vector<FailureLink> links;     // the parameters beyond it, strongest first
 };
 

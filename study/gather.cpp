@@ -134,15 +134,18 @@ std::vector<std::vector<double>> correlations(const Study& s, const MemberTable&
 std::string sensitivity_table(const Study& s, const MemberTable& t, const Gathered& g) {
     std::vector<std::size_t> used;
     const std::vector<std::vector<double>> rho = correlations(s, t, g, used);
-    std::string out = "quantity,parameter,spearman,members\n";
-    for (std::size_t i = 0; i < s.outputs.size(); ++i)
+    std::string out = "quantity,parameter,spearman,members,failure_spearman\n";
+    for (std::size_t i = 0; i < s.outputs.size(); ++i) {
+        const FailureReport failures = failures_of(g, i);
         for (std::size_t j = 0; j < t.names.size(); ++j) {
             out += s.outputs[i].name;
             cell(out, t.names[j]);
             cell(out, csv_number(rho[i][j]));
             cell(out, std::to_string(used[i]));
+            cell(out, csv_number(failures.spearman[j]));
             out += '\n';
         }
+    }
     return out;
 }
 

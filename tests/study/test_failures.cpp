@@ -140,6 +140,13 @@ TEST(Failures, TheSummaryCountsStatusesAndSaysTheStatisticsAreBiased) {
     EXPECT_NE(summary.find(",,,,6:5 7:1,k,-0.6"), std::string::npos) << summary;
     EXPECT_NE(summary.find(",0.449"), std::string::npos) << summary; // 1.96 / sqrt(19)
     EXPECT_EQ(summary.substr(summary.size() - 3), ",1\n") << summary;
+    // Every parameter's link to failing, beside its rank correlation with q.
+    const std::string sensitivity = e2e::read_file(f.sensitivity_csv());
+    EXPECT_NE(sensitivity.find("quantity,parameter,spearman,members,failure_spearman\n"
+                               "q,k,1,14,-0.68"),
+              std::string::npos)
+        << sensitivity;
+    EXPECT_NE(sensitivity.find("\nq,u,"), std::string::npos) << sensitivity;
     std::ostringstream console;
     print_summary(s, f, t, g, console);
     const std::string said = console.str();
