@@ -12,7 +12,8 @@ namespace {
 // The byte offset of a toml++ position: lines count from 1, columns from 1
 // in code points (so a key with an accent before the value counts once).
 std::size_t byte_offset(const std::string& text, const toml::source_position& p) {
-    std::size_t at = 0;
+    // toml++ does not count a byte-order mark at the start as a column.
+    std::size_t at = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     for (toml::source_index line = 1; line < p.line; ++line) {
         at = text.find('\n', at);
         if (at == std::string::npos) throw std::logic_error("a value's line is past the text");

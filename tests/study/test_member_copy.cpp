@@ -73,6 +73,18 @@ TEST(MemberCopy, OnlyTheSampledValuesChange) {
     EXPECT_EQ(copy, want);
 }
 
+// A byte-order mark is not a column to toml++, and Windows line ends stay.
+TEST(MemberCopy, AByteOrderMarkAndWindowsLineEndsStay) {
+    studytest::Scratch scratch("bom");
+    Study s;
+    s.path = scratch.path("study.toml");
+    s.model.builder_path = scratch.path("m.toml");
+    s.parameters = {parameter("k", "k"), parameter("h", "b.h")};
+    e2e::write_file(s.model.builder_path, "\xEF\xBB\xBFk = 1.0 # first\r\nb.h = 2\r\n");
+    check_builder_keys(s);
+    EXPECT_EQ(builder_copy(s, {0.25, 3.5}), "\xEF\xBB\xBFk = 0.25 # first\r\nb.h = 3.5\r\n");
+}
+
 TEST(MemberCopy, NumbersAreWrittenShortAndReadBackExactly) {
     const struct {
         double v;
