@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -92,6 +93,33 @@ TEST(Failures, FailingIsLinkedToAParameterOnlyBeyondChance) {
                   c.failing.empty() ? "" : "6:" + std::to_string(c.failing.size()));
     }
     EXPECT_TRUE(std::isnan(chance_limit(2)));
+}
+
+// Under independence every set of failed members is as likely as any other:
+// over all of them, the share linked to a parameter is the false-alarm rate,
+// which must stay near the 5 % the critical value stands for (the normal
+// approximation of the rank correlation's spread is not exact for a few
+// members: 5.3 % for 5 failures among 20).
+TEST(Failures, FalseLinksAreAboutOneInTwentyUnderIndependence) {
+    const struct {
+        int members, failed;
+        double at_least; // the test is not needlessly blind either
+    } cases[] = {{10, 3, 0.02}, {12, 6, 0.02}, {20, 5, 0.03}, {20, 1, 0.0}, {20, 2, 0.02}};
+    for (const auto& c : cases) {
+        std::vector<std::vector<double>> values;
+        for (int i = 0; i < c.members; ++i) values.push_back({i + 1.0});
+        std::vector<bool> failed(c.members, false);
+        std::fill(failed.end() - c.failed, failed.end(), true);
+        const std::vector<int> statuses(c.members, app::kSteadyUnconverged);
+        long long sets = 0, linked = 0;
+        do {
+            ++sets;
+            linked += !report_failures({&failed, &values, &statuses}).links.empty();
+        } while (std::next_permutation(failed.begin(), failed.end()));
+        const double rate = static_cast<double>(linked) / static_cast<double>(sets);
+        EXPECT_LE(rate, 0.055) << c.members << " members, " << c.failed << " failed";
+        EXPECT_GE(rate, c.at_least) << c.members << " members, " << c.failed << " failed";
+    }
 }
 
 TEST(Failures, CountsByStatusNameTheStatus) {
