@@ -154,13 +154,13 @@ std::string sensitivity_table(const Study& s, const MemberTable& t, const Gather
 void print_failures(const FailureReport& f, const MemberTable& t, std::ostream& out) {
     if (f.by_status.empty()) return;
     out << "  failed by status: " << status_counts_in_words(f.by_status) << "\n";
-    char line[256];
+    char numbers[128];
     for (const FailureLink& link : f.links) {
-        std::snprintf(line, sizeof line,
-                      "  failing goes with %s: rank correlation %.3f over %zu members, beyond the "
-                      "+-%.3f that chance gives;\n",
-                      t.names[link.parameter].c_str(), link.spearman, f.members, f.critical);
-        out << line;
+        std::snprintf(numbers, sizeof numbers,
+                      "rank correlation %.3f over %zu members, beyond the +-%.3f that chance "
+                      "gives;\n",
+                      link.spearman, f.members, f.critical);
+        out << "  failing goes with " << t.names[link.parameter] << ": " << numbers;
     }
     if (!f.links.empty())
         out << "  the failed members are no random sample: every statistic below, over the "
