@@ -3,6 +3,7 @@
 // the study counts failed members per status, and says when failing goes
 // with a parameter, since the members left are then no random sample.
 #include "common/app/exit_status.hpp"
+#include "common/records/records.hpp"
 #include "study/failures.hpp"
 #include "study/gather.hpp"
 #include "tests/study/study_fixture.hpp"
@@ -41,10 +42,9 @@ TEST(Failures, EveryStatusOfTheProgramsIsInTheReadmeTable) {
         EXPECT_TRUE(documented.count(m.status)) << m.status << " " << m.words;
         EXPECT_TRUE(words.insert(m.status).second) << m.status << " twice";
     }
-    // Failures of the analysis are not bad input, nor one another.
-    const std::set<int> apart = {app::kBadInput, app::kUnconverged, app::kStalled,
-                                 app::kSteadyUnconverged, app::kSingular};
-    EXPECT_EQ(apart.size(), 5u);
+    // The table's other rows are the stop codes' low bytes.
+    for (int code : {9999, 999, 1111}) words.insert(rec::exit_status(rec::StopCode{code}));
+    EXPECT_EQ(documented, words);
 }
 
 // 20 members, parameter k = 1..20 and u, which does not go with k.
