@@ -1,8 +1,9 @@
 #pragma once
 // A builder model as a study's base: each parameter names a key of the
 // seepline_build TOML by its dotted path (`soils.core.ks`), and each member
-// gets a copy of the model with those keys replaced. Keys are split at dots,
-// so a path cannot name a key that itself holds a dot.
+// gets a copy of the model's own text with only those values (and the mesh's
+// name) replaced. Keys are split at dots, so a path cannot name a key that
+// itself holds a dot; a key the model does not have is refused, not added.
 #include "study/study.hpp"
 
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace study {
 
-// Refuses a parameter whose key is not a number of the builder model.
+// Refuses a parameter whose key is not a number of the builder model, or is
+// another parameter's key.
 void check_builder_keys(const Study& s);
 
 // The member's copy of the builder model, with its mesh named by its full

@@ -1,6 +1,7 @@
 #include "study/gather.hpp"
 
 #include "study/csv.hpp"
+#include "study/failures.hpp"
 #include "study/member.hpp"
 #include "study/observations_table.hpp"
 #include "study/statistics.hpp"
@@ -39,6 +40,32 @@ std::vector<double> used_values(const Gathered& g, std::size_t output) {
     return v;
 }
 
+// The members that fail to give an output (a status other than 0, or
+// observations without the value) and how that goes with the parameters;
+// `output` out of range: the members whose status is not 0.
+FailureReport failures_of(const Gathered& g, std::size_t output) {
+    std::vector<bool> failed;
+    std::vector<int> statuses;
+    for (const MemberResult& r : g.finished) {
+        const bool missing = output < r.outputs.size() && std::isnan(r.outputs[output]);
+        failed.push_back(r.status.status != 0 || missing);
+        statuses.push_back(r.status.status);
+    }
+    return report_failures({&failed, &g.values, &statuses});
+}
+
+// The columns after p_exceed_se: failed_by_status, failure_parameter,
+// failure_spearman, failure_critical, biased.
+std::string failure_cells(const FailureReport& f, const MemberTable& t) {
+    std::string cells;
+    cell(cells, status_counts(f.by_status));
+    cell(cells, f.links.empty() ? "" : csv_field(t.names[f.links[0].parameter]));
+    cell(cells, f.links.empty() ? "" : csv_number(f.links[0].spearman));
+    cell(cells, csv_number(f.critical));
+    cell(cells, f.links.empty() ? "0" : "1");
+    return cells;
+}
+
 std::string results_table(const Study& s, const MemberTable& t, const Gathered& g) {
     std::string out = "member";
     for (const std::string& n : t.names) cell(out, n);
@@ -59,22 +86,24 @@ std::string results_table(const Study& s, const MemberTable& t, const Gathered& 
     return out;
 }
 
-std::string summary_table(const Study& s, const Gathered& g) {
+std::string summary_table(const Study& s, const MemberTable& t, const Gathered& g) {
     std::string out = "quantity,used,failed,mean,sd,min,p05,p50,p95,max,threshold,p_exceed,"
-                      "p_exceed_se\n";
+                      "p_exceed_se,failed_by_status,failure_parameter,failure_spearman,"
+                      "failure_critical,biased\n";
     for (std::size_t i = 0; i < s.outputs.size(); ++i) {
+        const std::string failures = failure_cells(failures_of(g, i), t);
         const std::vector<double> v = used_values(g, i);
         const Summary m = summarize(v);
         std::string row = s.outputs[i].name;
         cell(row, std::to_string(m.used));
         cell(row, std::to_string(g.finished.size() - m.used));
         for (double x : {m.mean, m.sd, m.min, m.p05, m.p50, m.p95, m.max}) cell(row, csv_number(x));
-        if (s.outputs[i].thresholds.empty()) out += row + ",,,\n";
+        if (s.outputs[i].thresholds.empty()) out += row + ",,," + failures + "\n";
         for (double threshold : s.outputs[i].thresholds) {
             const Exceedance e = exceedance(v, threshold);
             out += row;
             for (double x : {threshold, e.p, e.se}) cell(out, csv_number(x));
-            out += '\n';
+            out += failures + '\n';
         }
     }
     return out;
@@ -105,16 +134,37 @@ std::vector<std::vector<double>> correlations(const Study& s, const MemberTable&
 std::string sensitivity_table(const Study& s, const MemberTable& t, const Gathered& g) {
     std::vector<std::size_t> used;
     const std::vector<std::vector<double>> rho = correlations(s, t, g, used);
-    std::string out = "quantity,parameter,spearman,members\n";
-    for (std::size_t i = 0; i < s.outputs.size(); ++i)
+    std::string out = "quantity,parameter,spearman,members,failure_spearman\n";
+    for (std::size_t i = 0; i < s.outputs.size(); ++i) {
+        const FailureReport failures = failures_of(g, i);
         for (std::size_t j = 0; j < t.names.size(); ++j) {
             out += s.outputs[i].name;
             cell(out, t.names[j]);
             cell(out, csv_number(rho[i][j]));
             cell(out, std::to_string(used[i]));
+            cell(out, csv_number(failures.spearman[j]));
             out += '\n';
         }
+    }
     return out;
+}
+
+// Failures by status and, when failing goes with a parameter, that the
+// statistics over the members left are biased.
+void print_failures(const FailureReport& f, const MemberTable& t, std::ostream& out) {
+    if (f.by_status.empty()) return;
+    out << "  failed by status: " << status_counts_in_words(f.by_status) << "\n";
+    char numbers[128];
+    for (const FailureLink& link : f.links) {
+        std::snprintf(numbers, sizeof numbers,
+                      "rank correlation %.3f over %zu members, beyond the +-%.3f that chance "
+                      "gives;\n",
+                      link.spearman, f.members, f.critical);
+        out << "  failing goes with " << t.names[link.parameter] << ": " << numbers;
+    }
+    if (!f.links.empty())
+        out << "  the failed members are no random sample: every statistic below, over the "
+               "members that did not fail, is biased\n";
 }
 
 } // namespace
@@ -141,7 +191,7 @@ long long failed_members(const Gathered& g) {
 
 void write_tables(const Study& s, const StudyFolder& f, const MemberTable& t, const Gathered& g) {
     write_whole_file(f.results_csv(), results_table(s, t, g));
-    write_whole_file(f.summary_csv(), summary_table(s, g));
+    write_whole_file(f.summary_csv(), summary_table(s, t, g));
     write_whole_file(f.sensitivity_csv(), sensitivity_table(s, t, g));
 }
 
@@ -154,6 +204,7 @@ void print_summary(const Study& s, const StudyFolder& f, const MemberTable& t, c
                   g.planned, done, failed, g.planned - static_cast<long long>(g.finished.size()));
     out << line;
     for (const std::string& d : g.damaged) out << "  counted as not run: " << d << "\n";
+    print_failures(failures_of(g, s.outputs.size()), t, out);
     if (!s.outputs.empty()) {
         std::snprintf(line, sizeof line, "%-16s %5s %12s %12s %12s %12s %12s\n", "quantity", "used",
                       "mean", "sd", "p05", "p50", "p95");

@@ -36,8 +36,9 @@ Example:
     results file named in WORK.LST and the status files in out/dam.
 
 Exit status: 0 done, 1 storage refused or memory exhausted, 2 bad input or
-usage, 3 last step accepted unconverged, 4 analysis stalled, 5 internal error;
-a stop code gives its low byte (15 for 9999, 231 for 999, 87 for 1111).)";
+usage, 3 last step accepted unconverged, 4 analysis stalled, 5 internal error,
+6 steady step unconverged, 7 singular system; a stop code gives its low byte
+(15 for 9999, 231 for 999, 87 for 1111).)";
 
 std::string solver_list() {
     std::string s;

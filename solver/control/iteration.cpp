@@ -85,7 +85,7 @@ void solve_pass(Channels& ch, Model& m, Work& w, const RunState& rs,
                              m.c.PCGFAC, {},   tolerances.rhs_tolerance};
         solve_with_lines(solver, w.eq, call, w.solver, ch.u20, ch.u8);
     } catch (const SingularSystem& e) {
-        throw AnalysisError(singular_message(e));
+        throw AnalysisError(singular_message(e), app::kSingular);
     }
     check_finite_heads(st.P);
     restore_matrix(w.copies, w.eq);

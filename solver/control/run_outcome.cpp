@@ -85,7 +85,7 @@ Outcome analysis_outcome(const Model& m, const RunState& rs) {
     case AnalysisEnd::MeshError:
         return {app::kBadInput, mesh_fault(m.mesh)};
     case AnalysisEnd::InitialCondition:
-        return {app::kBadInput, initial_condition_fault(m, rs)};
+        return {app::kSteadyUnconverged, initial_condition_fault(m, rs)};
     case AnalysisEnd::Finished:
         break;
     }

@@ -62,18 +62,20 @@ void check_free_diagonals(const EquationStore& eq, const Model& m, int ISTEP) {
             continue;
         }
         if (diagonal(eq, i) == 0.0)
-            throw AnalysisError("singular system: " + zero_diagonal_cause(m, i));
+            throw AnalysisError("singular system: " + zero_diagonal_cause(m, i), app::kSingular);
     }
     if (ISTEP == 0 && !prescribed && eq.NUMNP > 0)
         throw AnalysisError("singular system: the steady step has no prescribed head at any "
-                            "node, so the head at node 1 (and every other) is undetermined");
+                            "node, so the head at node 1 (and every other) is undetermined",
+                            app::kSingular);
 }
 
 void check_finite_heads(const std::vector<double>& P) {
     for (std::size_t i = 1; i < P.size(); ++i)
         if (!std::isfinite(P[i]))
             throw AnalysisError("singular system: the solve gave no finite head at node " +
-                                std::to_string(i));
+                                    std::to_string(i),
+                                app::kSingular);
 }
 
 } // namespace seep

@@ -264,7 +264,7 @@ int run_solver(const RunOptions& o) {
         write_analysis_error(r.ch, e.what());
         write_status(r.ch, true);
         r.report.close_line();
-        throw app::Failure(app::kBadInput, e.what());
+        throw app::Failure(e.status, e.what());
     } catch (const rec::PlainStop&) {
         throw app::Failure(app::kNoStorage,
                            "the scratch-file copies (INCOR = 0) hold at most " +

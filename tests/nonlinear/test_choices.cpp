@@ -119,7 +119,7 @@ TEST(Choices, NodeLosingItsLastActiveElementStopsTheRunNamingIt) {
                     I(g.elements(), 10) + I(0, 10) + "\n" + F(1, 10) + F(1, 10) + F(1, 10) +
                     F(2, 10) + F(1e-3, 10) + "\n\n";
         const Solved s = solve(in, "orphan");
-        EXPECT_NE(s.run.status, 0) << s.run.out;
+        EXPECT_EQ(s.run.status, 7) << s.run.out; // a singular system
         const int orphan = g.node(g.nx - 1, 0);
         EXPECT_NE(s.run.err.find("free node " + std::to_string(orphan) + " "), std::string::npos)
             << s.run.err;

@@ -141,8 +141,9 @@ TEST(Restart, UnconvergedSteadyStepIsAnErrorInTheInitialCondition) {
         if (KSTAGE == -2) in.TOL = 1e-3, in.TMAX = 0.2;
         in.stages = ""; // the file ends here
         const Solved s = solve(in, "initial_error");
-        // A failed initial condition is a bad input, said on standard error.
-        ASSERT_EQ(s.run.status, 2) << s.run.out << s.run.err;
+        // A failed initial condition has a status of its own (not that of bad
+        // input, so that a study can tell them apart), said on standard error.
+        ASSERT_EQ(s.run.status, 6) << s.run.out << s.run.err;
         EXPECT_NE(s.run.err.find("error in initial condition"), std::string::npos) << s.run.err;
         const std::string message = "\n\n\n ********* ERROR IN INITIAL CONDITION *********\n\n\n";
         EXPECT_NE(s.listing().find(message), std::string::npos) << "KSTAGE " << KSTAGE;

@@ -124,7 +124,7 @@ TEST(RunFaults, AZeroConductivityMaterialIsNamedWithItsRecord) {
 
     const SolverRun r = solve(text, "zerok");
     ASSERT_EQ(disorder(r.o), "") << describe(r.o);
-    EXPECT_EQ(r.o.status, app::kBadInput) << describe(r.o);
+    EXPECT_EQ(r.o.status, app::kSingular) << describe(r.o);
     const std::string why = "singular system: material 2 (IN.DAT line " + std::to_string(line) +
                             ") has zero conductivity (K-X = K-Z = 0); free node 9 of element 4";
     EXPECT_NE(r.o.err.find(why), std::string::npos) << r.o.err;
@@ -135,7 +135,7 @@ TEST(RunFaults, AZeroConductivityMaterialIsNamedWithItsRecord) {
 // An axisymmetric confined section whose soil conducts only vertically
 // (K-X = 0, K-Z = 1), heads held at the well and at the outer radius: the
 // columns of nodes between them float, and no head of theirs is unique.
-// Every solver refuses the run with status 2 and the same message, which
+// Every solver ends the run with the singular system's status and the same message, which
 // names the lowest node of the first floating column; none reports the
 // arbitrary heads it might have found as a solution.
 TEST(RunFaults, FloatingColumnsAreRefusedAlikeByEverySolver) {
@@ -163,7 +163,7 @@ TEST(RunFaults, FloatingColumnsAreRefusedAlikeByEverySolver) {
         in.NSOLV = nsolv;
         const SolverRun r = solve(in.text(), "floating" + std::to_string(nsolv));
         ASSERT_EQ(disorder(r.o), "") << describe(r.o);
-        EXPECT_EQ(r.o.status, app::kBadInput) << "NSOLV " << nsolv << describe(r.o);
+        EXPECT_EQ(r.o.status, app::kSingular) << "NSOLV " << nsolv << describe(r.o);
         EXPECT_NE(r.o.err.find(why), std::string::npos) << "NSOLV " << nsolv << r.o.err;
         EXPECT_NE(r.listing.find(why), std::string::npos) << "NSOLV " << nsolv;
         EXPECT_EQ(last_line(r.status_file), "ERROR, 0.0  ,0  ") << "NSOLV " << nsolv;

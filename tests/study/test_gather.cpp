@@ -131,9 +131,12 @@ TEST(Gather, TablesCoverTheFinishedMembers) {
               "2,2,2,0,0.500,\n"
               "3,3,,2,0.500,\"seepage_solver: bad, \"\"very\"\" bad\"\n");
     EXPECT_EQ(e2e::read_file(f.summary_csv()),
-              "quantity,used,failed,mean,sd,min,p05,p50,p95,max,threshold,p_exceed,p_exceed_se\n"
-              "q,2,1,1.5,0.7071067811865476,1,1.05,1.5,1.95,2,1.5,0.5,0.3535533905932738\n");
-    EXPECT_EQ(e2e::read_file(f.sensitivity_csv()), "quantity,parameter,spearman,members\nq,k,,2\n");
+              "quantity,used,failed,mean,sd,min,p05,p50,p95,max,threshold,p_exceed,p_exceed_se,"
+              "failed_by_status,failure_parameter,failure_spearman,failure_critical,biased\n"
+              "q,2,1,1.5,0.7071067811865476,1,1.05,1.5,1.95,2,1.5,0.5,0.3535533905932738,"
+              "2:1,,,1.3859038243496777,0\n");
+    EXPECT_EQ(e2e::read_file(f.sensitivity_csv()),
+              "quantity,parameter,spearman,members,failure_spearman\nq,k,,2,0.8660254037844387\n");
 }
 
 // A damaged member folder does not make a member look done: each case is
