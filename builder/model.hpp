@@ -2,6 +2,7 @@
 // The model as the TOML description gives it, before any mesh is read: plain
 // values with the solver's defaults, and for every entry the line it came from
 // so that later steps can name it in their errors.
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -94,7 +95,11 @@ struct Model {
     int IFLOW = 2, ICONF = 1, KSTAGE = 1;
     int ITMAX = 0, ITMAX0 = 0, ITHETA = 0, NRECUL = 0, VELC = 0, INCOR = 1, NSOLV = 0, ICON = 0;
     int IMESH = 0, PCGFAC = 0;
-    int storage_form = 1; // 0 capacity C dh/dt, 1 mass-conservative
+    int storage_form = 1;      // 0 capacity C dh/dt, 1 mass-conservative
+    bool solver_given = false; // [solver] kind was asked, not left to the builder
+    Origin solver_origin;      // where it was asked
+    // The work pools (POOLR, POOLD, POOLI) of the run's file list, as declared.
+    std::optional<std::array<long long, 3>> pools;
     Units units;
     double OMEGA = 0, PCGTOL = 0;
     TimeControl time;

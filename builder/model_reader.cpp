@@ -45,7 +45,20 @@ void read_time(Section& time, Model& m) {
 }
 
 void read_solver(Section& solver, Model& m) {
+    m.solver_given = solver.has("kind");
+    m.solver_origin = m.solver_given ? solver.origin("kind") : solver.origin();
     m.NSOLV = solver.choice("kind", {{"band", 0}, {"pcg", 1}, {"cholesky", 2}, {"amg", 3}}, 0);
+    if (solver.has("pools")) {
+        const std::vector<double> p = solver.numbers("pools");
+        const bool whole = std::all_of(p.begin(), p.end(), [](double v) {
+            return v >= 0 && v <= 9e18 && v == static_cast<double>(static_cast<long long>(v));
+        });
+        if (p.size() != 3 || !whole)
+            solver.fail("pools", "three whole numbers of words [POOLR, POOLD, POOLI], as lines "
+                                 "12-14 of the run's WORK.LST give them");
+        m.pools = {static_cast<long long>(p[0]), static_cast<long long>(p[1]),
+                   static_cast<long long>(p[2])};
+    }
     m.PCGTOL = solver.number("pcg_tolerance", 0);
     m.PCGFAC = solver.integer("pcg_factor", 0);
     // In memory unless asked otherwise: the scratch-file copies refuse models
