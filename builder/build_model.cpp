@@ -2,6 +2,7 @@
 
 #include "builder/boundaries.hpp"
 #include "builder/deck_check.hpp"
+#include "builder/geo_constants.hpp"
 #include "builder/group_check.hpp"
 #include "builder/head_levels.hpp"
 #include "builder/input_writer.hpp"
@@ -164,7 +165,8 @@ BuildSummary run(const BuildRequest& request, std::ostream& log, std::ostream& w
     const std::string mesh_file = mesh_path(model);
     app::refuse_clashes({{"input data file", request.output_path}}, {{"mesh file", mesh_file}});
 
-    Mesh mesh = read_mesh(mesh_file);
+    check_geometry(model, mesh_file);
+    Mesh mesh = read_mesh(mesh_file, geometry_values(model));
     app::stop_if_signalled("while the mesh was made; nothing was written");
     match_materials(model, mesh);
     check_head_levels(model, mesh);

@@ -87,6 +87,12 @@ struct Units {
     double metres = 1, seconds = 0;
 };
 
+// A number of the .geo file set from [geometry] (see geo_constants.hpp).
+struct GeometryConstant {
+    Origin origin;
+    double value = 0;
+};
+
 struct Model {
     std::string path;      // the model file itself
     std::string model_dir; // its folder, where a relative mesh path starts
@@ -109,6 +115,7 @@ struct Model {
     std::map<std::string, Material> materials; // physical surface name -> material
     Origin materials_origin;                   // where [materials] begins
     std::vector<Boundary> boundaries;
+    std::map<std::string, GeometryConstant> geometry; // DefineConstant name -> value
     std::optional<StageChange> transient; // KSTAGE = 0: the switch to the transient stage
     std::vector<StageChange> stages;      // further transient stages
     std::vector<std::string> warnings;    // found while reading, for the builder to print

@@ -4,6 +4,7 @@
 #include "common/app/failure.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 
@@ -67,6 +68,21 @@ void read_solver(Section& solver, Model& m) {
     m.ICON = solver.boolean("quiet", false) ? 1 : 0;
     m.IMESH = solver.boolean("mesh_check_only", false) ? 1 : 0;
     solver.finish();
+}
+
+// Each a name of gmsh's language (letters, digits and '_', not starting
+// with a digit), as DefineConstant declares it.
+void read_geometry(Section& geometry, Model& m) {
+    for (const std::string& name : geometry.keys()) {
+        const bool word = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
+                          std::all_of(name.begin(), name.end(), [](char c) {
+                              return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                          });
+        if (!word)
+            geometry.fail(name, "not a name a .geo file can declare (letters, digits and _)");
+        m.geometry[name] = {geometry.origin(name), geometry.number(name, 0)};
+    }
+    geometry.finish();
 }
 
 void read_initial(Section& initial, Model& m) {
@@ -170,6 +186,8 @@ Model read_model(const std::string& path) {
     read_time(time, m);
     Section solver = top.section("solver");
     read_solver(solver, m);
+    Section geometry = top.section("geometry");
+    read_geometry(geometry, m);
     Section initial = top.section("initial");
     read_initial(initial, m);
     Section soils = top.section("soils");
