@@ -2,10 +2,12 @@
 
 #include "builder/soil_units.hpp"
 #include "common/app/failure.hpp"
+#include "solver/linalg/solver_table.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 namespace build {
@@ -48,7 +50,9 @@ void read_time(Section& time, Model& m) {
 void read_solver(Section& solver, Model& m) {
     m.solver_given = solver.has("kind");
     m.solver_origin = m.solver_given ? solver.origin("kind") : solver.origin();
-    m.NSOLV = solver.choice("kind", {{"band", 0}, {"pcg", 1}, {"cholesky", 2}, {"amg", 3}}, 0);
+    std::map<std::string, int> kinds; // the solver's own names of its solvers
+    for (const seep::SolverEntry& e : seep::solver_entries()) kinds[e.name] = e.NSOLV;
+    m.NSOLV = solver.choice("kind", kinds, 0);
     if (solver.has("pools")) {
         const std::vector<double> p = solver.numbers("pools");
         const bool whole = std::all_of(p.begin(), p.end(), [](double v) {
