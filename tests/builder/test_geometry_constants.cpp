@@ -1,6 +1,8 @@
 // The numbers a .geo file declares with DefineConstant, set from the model's
 // [geometry] table: the built mesh follows them, and a name the .geo does not
 // declare is refused before anything is written.
+#include "builder/geo_mesher.hpp"
+#include "builder/mesh.hpp"
 #include "tests/builder/builder_support.hpp"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,17 @@ TEST(GeometryConstants, TheBuiltMeshFollowsTheValuesOfTheModel) {
         // The .geo is read, never rewritten.
         EXPECT_EQ(e2e::read_file(dir + "/levee.geo"), kLevee);
     }
+}
+
+// gmsh takes the numbers at its start; a process that has started it already
+// (a study's, a benchmark's) starts it again in the child that meshes.
+TEST(GeometryConstants, AProcessThatStartedGmshSetsThemToo) {
+    build::start_gmsh();
+    const std::string dir = scratch_with(model(""));
+    const build::Mesh mesh = build::read_mesh(dir + "/levee.geo", {{"blanket", 3.0}});
+    EXPECT_DOUBLE_EQ(*std::max_element(mesh.y.begin(), mesh.y.end()), 7.0);
+    const build::Mesh plain = build::read_mesh(dir + "/levee.geo");
+    EXPECT_DOUBLE_EQ(*std::max_element(plain.y.begin(), plain.y.end()), 5.0);
 }
 
 TEST(GeometryConstants, ANameTheGeoDoesNotDeclareIsRefused) {
