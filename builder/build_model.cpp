@@ -189,14 +189,10 @@ BuildSummary run(const BuildRequest& request, std::ostream& log, std::ostream& w
         if (b.kind == BoundaryKind::Well && model.IFLOW != 1)
             fail_at(model.path, b.origin, "a well needs flow = \"axisymmetric\"");
     const BuiltModel built = tabulate_soils(model, mesh, boundaries, log);
-    std::string text = input_text(built);
-    const SolverChoice solver = choose_solver(model, mesh, text);
+    const SolverChoice solver = choose_solver(model, mesh, control_records(built));
     log << solver.said << "\n";
-    summary.NSOLV = solver.NSOLV;
-    if (solver.NSOLV != model.NSOLV) {
-        model.NSOLV = solver.NSOLV; // `built` refers to the model
-        text = input_text(built);
-    }
+    summary.NSOLV = model.NSOLV = solver.NSOLV; // `built` refers to the model
+    const std::string text = input_text(built);
     const std::string observations = observation_file_name(request.output_path);
     app::refuse_clashes({{"observation file", observations}}, {{"model file", request.model_path}});
     app::stop_if_signalled("before anything was written");

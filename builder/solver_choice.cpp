@@ -125,10 +125,10 @@ const char* name_of(int NSOLV) {
 
 } // namespace
 
-SolverChoice choose_solver(const Model& model, const Mesh& mesh, const std::string& text) {
+SolverChoice choose_solver(const Model& model, const Mesh& mesh, const std::string& controls) {
     std::ostringstream said;
     said << "solver: " << name_of(model.NSOLV);
-    const std::optional<seep::Controls> c = controls_of(text);
+    const std::optional<seep::Controls> c = controls_of(controls);
     if (!c) return {model.NSOLV, said.str()};
     if (!seep::solver_entry(model.NSOLV).pooled) {
         said << " (its work lies outside the pools)";

@@ -19,9 +19,10 @@ struct SolverChoice {
     std::string said; // the solver and why, for the builder's report
 };
 
-// `text` is the input data file as written with the model's NSOLV; its
-// control records give the counts that size the pools. Ends the build,
-// naming solver.kind, when an asked solver cannot fit.
-SolverChoice choose_solver(const Model& model, const Mesh& mesh, const std::string& text);
+// `controls`: the title, control records and table sizes as written with the
+// model's NSOLV (control_records of input_writer.hpp), which give the counts
+// that size the pools. Ends the build, naming solver.kind, when an asked
+// solver cannot fit.
+SolverChoice choose_solver(const Model& model, const Mesh& mesh, const std::string& controls);
 
 } // namespace build
