@@ -1,9 +1,12 @@
 #include "builder/boundaries.hpp"
 
+#include "builder/fields.hpp"
 #include "builder/toml_section.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <sstream>
 
 namespace build {
 
@@ -54,6 +57,35 @@ std::vector<double> nodal_flux(const Model& model, const Mesh& mesh, const MeshG
     return q;
 }
 
+// The solver takes the head of a table as a total head and subtracts the
+// node's y from it, also in a horizontal plane, and lets a node go free
+// where the head is below its y. There a table is written once for every y
+// of its nodes (as the node records carry it), its heads raised by that y,
+// so that every node holds the head as given.
+void add_head_table(const Model& model, const Mesh& mesh, const Boundary& b,
+                    const std::vector<int>& held, BoundaryData& data) {
+    if (model.IFLOW != 0) {
+        data.head_tables.push_back({held, b.table});
+        return;
+    }
+    for (const auto& [t, head] : b.table) {
+        if (head >= 0) continue;
+        std::ostringstream what;
+        what << "table: the head " << head << " at time " << t
+             << " lies below 0: in a horizontal plane the solver takes a table head below 0 for "
+                "a dry boundary and leaves its nodes free; move the datum so that every head is "
+                "0 or more";
+        fail_at(model.path, b.origin, what.str());
+    }
+    std::map<double, std::vector<int>> by_y;
+    for (int n : held) by_y[as_written(mesh.y[n], 10)].push_back(n);
+    for (const auto& [y, nodes] : by_y) {
+        Table raised = b.table;
+        for (auto& row : raised) row.second += y;
+        data.head_tables.push_back({nodes, raised});
+    }
+}
+
 } // namespace
 
 const MeshGroup& group_of(const Model& model, const Mesh& mesh, const std::string& name,
@@ -67,14 +99,20 @@ const MeshGroup& group_of(const Model& model, const Mesh& mesh, const std::strin
     return it->second;
 }
 
-double initial_pressure(const InitialState& initial, double x, double y) {
+double elevation(const Model& model, double y) {
+    return model.IFLOW == 0 ? 0.0 : y;
+}
+
+double initial_pressure(const Model& model, double x, double y) {
+    const InitialState& initial = model.initial;
+    const double z = elevation(model, y);
     switch (initial.kind) {
     case InitialState::PressureHead:
         return initial.value;
     case InitialState::Head:
-        return initial.value + initial.slope_x * x + initial.slope_y * y - y;
+        return initial.value + initial.slope_x * x + initial.slope_y * y - z;
     case InitialState::WaterTable: {
-        const double p = initial.value - y;
+        const double p = initial.value - z;
         return initial.min_pressure_head ? std::max(p, *initial.min_pressure_head) : p;
     }
     }
@@ -85,7 +123,7 @@ BoundaryData apply_boundaries(const Model& model, const Mesh& mesh) {
     BoundaryData data;
     data.nodes.resize(mesh.nodes());
     for (int n = 0; n < mesh.nodes(); ++n)
-        data.nodes[n].pressure = initial_pressure(model.initial, mesh.x[n], mesh.y[n]);
+        data.nodes[n].pressure = initial_pressure(model, mesh.x[n], mesh.y[n]);
 
     // Which boundary holds each node.
     std::vector<int> owner(mesh.nodes(), -1);
@@ -112,10 +150,10 @@ BoundaryData apply_boundaries(const Model& model, const Mesh& mesh) {
             NodeState& s = data.nodes[n];
             switch (b.kind) {
             case BoundaryKind::Head:
-                s = {1, b.head - mesh.y[n], 0};
+                s = {1, b.head - elevation(model, mesh.y[n]), 0};
                 break;
             case BoundaryKind::HeadTable:
-                s = {1, b.table.front().second - mesh.y[n], 0};
+                s = {1, b.table.front().second - elevation(model, mesh.y[n]), 0};
                 break;
             case BoundaryKind::Well:
                 s.code = 2;
@@ -136,7 +174,7 @@ BoundaryData apply_boundaries(const Model& model, const Mesh& mesh) {
         }
         if (b.kind == BoundaryKind::Seepage)
             for (int n : held) data.seepage.emplace_back(n, b.head);
-        if (b.kind == BoundaryKind::HeadTable) data.head_tables.push_back({held, b.table});
+        if (b.kind == BoundaryKind::HeadTable) add_head_table(model, mesh, b, held, data);
         if (b.kind == BoundaryKind::FluxTable) data.flux_tables.push_back({held, b.table});
         if (b.kind == BoundaryKind::Surface) {
             SurfaceData s{b.rate, b.min_pressure_head, b.rate_table, held};

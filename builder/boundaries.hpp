@@ -51,8 +51,13 @@ int boundary_strength(BoundaryKind kind);
 const MeshGroup& group_of(const Model& model, const Mesh& mesh, const std::string& name,
                           const Origin& origin);
 
+// The elevation of a point at height y: y itself in a vertical or
+// axisymmetric section, none (0) in a horizontal plane, where y is a map
+// coordinate and the solver takes a node's head as its total head.
+double elevation(const Model& model, double y);
+
 // The initial pressure head of a node from [initial].
-double initial_pressure(const InitialState& initial, double x, double y);
+double initial_pressure(const Model& model, double x, double y);
 
 BoundaryData apply_boundaries(const Model& model, const Mesh& mesh);
 

@@ -2,12 +2,14 @@
 
 #include "builder/boundaries.hpp"
 #include "builder/deck_check.hpp"
+#include "builder/geo_constants.hpp"
 #include "builder/group_check.hpp"
 #include "builder/head_levels.hpp"
 #include "builder/input_writer.hpp"
 #include "builder/model_reader.hpp"
 #include "builder/observation_writer.hpp"
 #include "builder/renumber.hpp"
+#include "builder/solver_choice.hpp"
 #include "common/app/failure.hpp"
 #include "common/app/file_guard.hpp"
 #include "common/app/signal_watch.hpp"
@@ -163,7 +165,8 @@ BuildSummary run(const BuildRequest& request, std::ostream& log, std::ostream& w
     const std::string mesh_file = mesh_path(model);
     app::refuse_clashes({{"input data file", request.output_path}}, {{"mesh file", mesh_file}});
 
-    Mesh mesh = read_mesh(mesh_file);
+    check_geometry(model, mesh_file);
+    Mesh mesh = read_mesh(mesh_file, geometry_values(model));
     app::stop_if_signalled("while the mesh was made; nothing was written");
     match_materials(model, mesh);
     check_head_levels(model, mesh);
@@ -186,6 +189,9 @@ BuildSummary run(const BuildRequest& request, std::ostream& log, std::ostream& w
         if (b.kind == BoundaryKind::Well && model.IFLOW != 1)
             fail_at(model.path, b.origin, "a well needs flow = \"axisymmetric\"");
     const BuiltModel built = tabulate_soils(model, mesh, boundaries, log);
+    const SolverChoice solver = choose_solver(model, mesh, control_records(built));
+    log << solver.said << "\n";
+    summary.NSOLV = model.NSOLV = solver.NSOLV; // `built` refers to the model
     const std::string text = input_text(built);
     const std::string observations = observation_file_name(request.output_path);
     app::refuse_clashes({{"observation file", observations}}, {{"model file", request.model_path}});

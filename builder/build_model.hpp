@@ -16,6 +16,7 @@ struct BuildSummary {
     int band_before = 0; // in gmsh's own node numbering
     int band_after = 0;  // after reverse Cuthill-McKee
     int turned = 0;      // elements turned counterclockwise
+    int NSOLV = 0;       // the solver the written file names
 };
 
 // Builds the input data file; progress and figures go to `log`, warnings

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace build {
 
@@ -49,10 +50,11 @@ std::string child_report; // where the child leaves its words
     leave(kOtherFailure, "gmsh stopped without a message");
 }
 
-[[noreturn]] void mesh_in_child(const std::string& geo, const std::string& msh) {
+[[noreturn]] void mesh_in_child(const std::string& geo, const std::string& msh,
+                                const std::map<std::string, double>& constants) {
     std::set_terminate(on_terminate);
     try {
-        start_gmsh();
+        start_gmsh(constants);
         gmsh::clear();
         logged_error();
         gmsh::open(geo);
@@ -115,10 +117,19 @@ std::string logged_error() {
     return errors;
 }
 
-void start_gmsh() {
+void start_gmsh(const std::map<std::string, double>& constants) {
     static bool started = false;
-    if (started) return;
-    gmsh::initialize(0, nullptr, false);
+    if (started && constants.empty()) return;
+    if (started) gmsh::finalize();
+    std::vector<std::string> args{"gmsh"};
+    for (const auto& [name, value] : constants) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        args.insert(args.end(), {"-setnumber", name, text});
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    gmsh::initialize(static_cast<int>(argv.size()), argv.data(), false);
     gmsh::option::setNumber("General.Terminal", 0);
     gmsh::option::setNumber("General.Verbosity", 1);
     gmsh::option::setNumber("General.AbortOnError", 0);
@@ -127,13 +138,13 @@ void start_gmsh() {
     started = true;
 }
 
-GeoMesh::GeoMesh(const std::string& geo) {
+GeoMesh::GeoMesh(const std::string& geo, const std::map<std::string, double>& constants) {
     msh_ = folder_.file("mesh.msh");
     child_report = folder_.file("gmsh.txt");
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) throw app::Failure(app::kNoStorage, geo + ": cannot start gmsh's meshing");
-    if (child == 0) mesh_in_child(geo, msh_);
+    if (child == 0) mesh_in_child(geo, msh_, constants);
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR) throw app::Failure(app::kInternalError, geo + ": meshing lost");

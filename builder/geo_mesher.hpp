@@ -6,6 +6,7 @@
 // own error lines; the builder reads the mesh from there.
 #include "common/app/private_folder.hpp"
 
+#include <map>
 #include <string>
 
 namespace build {
@@ -14,7 +15,9 @@ class GeoMesh {
   public:
     // Throws app::Failure naming `geo` and gmsh's words: status 2 for an
     // error gmsh reports, 1 when meshing ran out of memory.
-    explicit GeoMesh(const std::string& geo);
+    // `constants`: numbers set before gmsh reads the file, as its -setnumber
+    // option sets them (the DefineConstant values of geo_constants.hpp).
+    GeoMesh(const std::string& geo, const std::map<std::string, double>& constants);
     const std::string& msh() const { return msh_; }
 
   private:
@@ -27,7 +30,9 @@ class GeoMesh {
 std::string logged_error();
 
 // gmsh's library is started once per process, silent on the terminal, with
-// its errors logged rather than thrown.
-void start_gmsh();
+// its errors logged rather than thrown. Numbers to set before every file
+// gmsh parses can only be given at its start: with `constants`, a library
+// already started is started again.
+void start_gmsh(const std::map<std::string, double>& constants = {});
 
 } // namespace build

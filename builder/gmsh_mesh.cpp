@@ -188,14 +188,14 @@ void in_tag_order(Mesh& mesh, NodeTable& nodes) {
 
 } // namespace
 
-Mesh read_mesh(const std::string& path) {
+Mesh read_mesh(const std::string& path, const std::map<std::string, double>& constants) {
     namespace fs = std::filesystem;
     if (!fs::is_regular_file(path)) fail(path, "no such mesh file");
     const std::string ext = fs::path(path).extension().string();
     if (ext != ".msh" && ext != ".geo") fail(path, "a mesh is a .msh or a .geo file");
     // A .geo is meshed apart; its mesh is then read like any .msh file.
     std::unique_ptr<GeoMesh> meshed;
-    if (ext == ".geo") meshed = std::make_unique<GeoMesh>(path);
+    if (ext == ".geo") meshed = std::make_unique<GeoMesh>(path, constants);
     start_gmsh();
     checked(path, [] { gmsh::clear(); });
     checked(path, [&] { gmsh::open(meshed ? meshed->msh() : path); });

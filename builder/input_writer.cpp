@@ -45,6 +45,8 @@ template <class Groups> std::size_t widest(const Groups& groups, bool nodes) {
     return w;
 }
 
+} // namespace
+
 std::string control_records(const BuiltModel& b) {
     const Model& m = b.model;
     const BoundaryData& bd = b.boundaries;
@@ -84,6 +86,8 @@ std::string control_records(const BuiltModel& b) {
     }
     return out;
 }
+
+namespace {
 
 std::string element_records(const BuiltModel& b) {
     std::string out;

@@ -20,6 +20,10 @@ struct BuiltModel {
 
 std::string input_text(const BuiltModel& built);
 
+// The title, the control records and the material-table sizes: the head of
+// input_text, which sizes the run's storage.
+std::string control_records(const BuiltModel& built);
+
 // The records read at stage ends: the switch to the transient stage, the
 // further stages and the final blank continuation record.
 std::string stage_records(const BuiltModel& built);

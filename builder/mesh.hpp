@@ -30,7 +30,8 @@ struct Mesh {
 };
 
 // Step 2: reads a .msh file (formats 2 and 4, ASCII or binary) or meshes a
-// .geo file, through gmsh's own library. Failures end the build (status 2).
-Mesh read_mesh(const std::string& path);
+// .geo file, with the numbers of `constants` set before gmsh reads it,
+// through gmsh's own library. Failures end the build (status 2).
+Mesh read_mesh(const std::string& path, const std::map<std::string, double>& constants = {});
 
 } // namespace build

@@ -2,6 +2,7 @@
 // The model as the TOML description gives it, before any mesh is read: plain
 // values with the solver's defaults, and for every entry the line it came from
 // so that later steps can name it in their errors.
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -86,6 +87,12 @@ struct Units {
     double metres = 1, seconds = 0;
 };
 
+// A number of the .geo file set from [geometry] (see geo_constants.hpp).
+struct GeometryConstant {
+    Origin origin;
+    double value = 0;
+};
+
 struct Model {
     std::string path;      // the model file itself
     std::string model_dir; // its folder, where a relative mesh path starts
@@ -94,7 +101,11 @@ struct Model {
     int IFLOW = 2, ICONF = 1, KSTAGE = 1;
     int ITMAX = 0, ITMAX0 = 0, ITHETA = 0, NRECUL = 0, VELC = 0, INCOR = 1, NSOLV = 0, ICON = 0;
     int IMESH = 0, PCGFAC = 0;
-    int storage_form = 1; // 0 capacity C dh/dt, 1 mass-conservative
+    int storage_form = 1;      // 0 capacity C dh/dt, 1 mass-conservative
+    bool solver_given = false; // [solver] kind was asked, not left to the builder
+    Origin solver_origin;      // where it was asked
+    // The work pools (POOLR, POOLD, POOLI) of the run's file list, as declared.
+    std::optional<std::array<long long, 3>> pools;
     Units units;
     double OMEGA = 0, PCGTOL = 0;
     TimeControl time;
@@ -104,6 +115,7 @@ struct Model {
     std::map<std::string, Material> materials; // physical surface name -> material
     Origin materials_origin;                   // where [materials] begins
     std::vector<Boundary> boundaries;
+    std::map<std::string, GeometryConstant> geometry; // DefineConstant name -> value
     std::optional<StageChange> transient; // KSTAGE = 0: the switch to the transient stage
     std::vector<StageChange> stages;      // further transient stages
     std::vector<std::string> warnings;    // found while reading, for the builder to print

@@ -2,9 +2,12 @@
 
 #include "builder/soil_units.hpp"
 #include "common/app/failure.hpp"
+#include "solver/linalg/solver_table.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 namespace build {
@@ -51,7 +54,22 @@ void read_time(Section& time, Model& m) {
 }
 
 void read_solver(Section& solver, Model& m) {
-    m.NSOLV = solver.choice("kind", {{"band", 0}, {"pcg", 1}, {"cholesky", 2}, {"amg", 3}}, 0);
+    m.solver_given = solver.has("kind");
+    m.solver_origin = m.solver_given ? solver.origin("kind") : solver.origin();
+    std::map<std::string, int> kinds; // the solver's own names of its solvers
+    for (const seep::SolverEntry& e : seep::solver_entries()) kinds[e.name] = e.NSOLV;
+    m.NSOLV = solver.choice("kind", kinds, 0);
+    if (solver.has("pools")) {
+        const std::vector<double> p = solver.numbers("pools");
+        const bool whole = std::all_of(p.begin(), p.end(), [](double v) {
+            return v >= 0 && v <= 9e18 && v == static_cast<double>(static_cast<long long>(v));
+        });
+        if (p.size() != 3 || !whole)
+            solver.fail("pools", "three whole numbers of words [POOLR, POOLD, POOLI], as lines "
+                                 "12-14 of the run's WORK.LST give them");
+        m.pools = {static_cast<long long>(p[0]), static_cast<long long>(p[1]),
+                   static_cast<long long>(p[2])};
+    }
     m.PCGTOL = solver.number("pcg_tolerance", 0);
     m.PCGFAC = solver.integer("pcg_factor", 0);
     // In memory unless asked otherwise: the scratch-file copies refuse models
@@ -60,6 +78,21 @@ void read_solver(Section& solver, Model& m) {
     m.ICON = solver.boolean("quiet", false) ? 1 : 0;
     m.IMESH = solver.boolean("mesh_check_only", false) ? 1 : 0;
     solver.finish();
+}
+
+// Each a name of gmsh's language (letters, digits and '_', not starting
+// with a digit), as DefineConstant declares it.
+void read_geometry(Section& geometry, Model& m) {
+    for (const std::string& name : geometry.keys()) {
+        const bool word = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
+                          std::all_of(name.begin(), name.end(), [](char c) {
+                              return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                          });
+        if (!word)
+            geometry.fail(name, "not a name a .geo file can declare (letters, digits and _)");
+        m.geometry[name] = {geometry.origin(name), geometry.number(name, 0)};
+    }
+    geometry.finish();
 }
 
 void read_initial(Section& initial, Model& m) {
@@ -163,6 +196,8 @@ Model read_model(const std::string& path) {
     read_time(time, m);
     Section solver = top.section("solver");
     read_solver(solver, m);
+    Section geometry = top.section("geometry");
+    read_geometry(geometry, m);
     Section initial = top.section("initial");
     read_initial(initial, m);
     Section soils = top.section("soils");

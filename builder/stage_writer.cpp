@@ -30,7 +30,7 @@ std::map<int, NodeChange> node_changes(const BuiltModel& b, const StageChange& c
     for (const auto& [group, head] : c.heads) {
         const Origin where{c.origin.key + ".heads." + group, c.origin.line};
         for (int n : group_of(b.model, b.mesh, group, where).nodes)
-            out[n] = {1, head - b.mesh.y[n], 0.0, true};
+            out[n] = {1, head - elevation(b.model, b.mesh.y[n]), 0.0, true};
     }
     return out;
 }
