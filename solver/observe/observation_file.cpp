@@ -30,7 +30,8 @@ const std::vector<KindEntry>& kinds() {
         {"gradient",
          Kind::Gradient,
          {{"elements", "element_set", "group"}},
-         {".max", ".max_element", ".upward", ".upward_element"}},
+         {".max", ".max_element", ".max_x", ".max_y", ".upward", ".upward_element", ".upward_x",
+          ".upward_y"}},
         {"seepage-face", Kind::SeepageFace, {{"group", "nodes"}}, {".exit", ".length"}},
     };
     return table;

@@ -5,6 +5,7 @@
 #include "solver/results/seepage_face.hpp"
 #include "solver/results/water_table.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -66,6 +67,24 @@ void flux(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
     out.insert(out.end(), {number(in), number(outflow), number(in - outflow)});
 }
 
+// The mean of the element's corners: where a gradient is reported.
+std::array<double, 2> centroid(const Mesh& mesh, int e) {
+    const auto& kx = mesh.KX[e];
+    const int n = corner_count(kx);
+    double x = 0.0, y = 0.0;
+    for (int a = 0; a < n; ++a) {
+        x += mesh.X[kx[a]] / n;
+        y += mesh.Y[kx[a]] / n;
+    }
+    return {x, y};
+}
+
+// An element's number and the place of its centroid.
+void element_place(const Mesh& mesh, int e, std::vector<Cell>& out) {
+    const auto [x, y] = centroid(mesh, e);
+    out.insert(out.end(), {whole(e), number(x), number(y)});
+}
+
 void gradient(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
     double largest = -1.0, upward = 0.0;
     int at_largest = 0, at_upward = 0;
@@ -84,14 +103,17 @@ void gradient(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
         }
     }
     if (at_largest == 0) {
-        out.insert(out.end(), 4, Cell{});
+        out.insert(out.end(), 8, Cell{});
         return;
     }
     out.push_back(number(largest));
-    out.push_back(whole(at_largest));
-    const bool vertical = m.c.IFLOW != 0;
-    out.push_back(vertical ? number(upward) : Cell{});
-    out.push_back(vertical ? whole(at_upward) : Cell{});
+    element_place(m.mesh, at_largest, out);
+    if (m.c.IFLOW == 0) { // no upward in a horizontal plane
+        out.insert(out.end(), 4, Cell{});
+        return;
+    }
+    out.push_back(number(upward));
+    element_place(m.mesh, at_upward, out);
 }
 
 void values(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
@@ -120,7 +142,14 @@ void values(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
     }
 }
 
-Unit unit_of(Kind kind) {
+// A column that places a value (".max_x") is a length, whatever its kind.
+bool is_place(const std::string& ending) {
+    const std::size_t n = ending.size();
+    return n > 2 && ending[n - 2] == '_' && (ending[n - 1] == 'x' || ending[n - 1] == 'y');
+}
+
+Unit unit_of(Kind kind, const std::string& ending) {
+    if (is_place(ending)) return Unit::Length;
     switch (kind) {
     case Kind::Head:
     case Kind::Pressure:
@@ -139,7 +168,7 @@ Unit unit_of(Kind kind) {
 
 void names(const Target& t, std::vector<ColumnName>& out) {
     for (const std::string& end : obs::column_endings(t.kind))
-        out.push_back({t.name + end, unit_of(t.kind)});
+        out.push_back({t.name + end, unit_of(t.kind, end)});
 }
 
 } // namespace

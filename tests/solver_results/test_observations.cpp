@@ -117,6 +117,26 @@ TEST(Observations, AHydrostaticFieldHasItsWaterTableAndPhreaticLineAtTheLevel) {
     }
 }
 
+// The observations of `text` at the pressure heads P on mesh m (one
+// material, conductivity 1, no tables): the cells of one row.
+struct Observed {
+    std::vector<ColumnName> names;
+    std::vector<Cell> cells;
+    double at(const std::string& name) const {
+        for (std::size_t k = 0; k < names.size(); ++k)
+            if (names[k].name == name) return cells[k].form == Cell::Empty ? NAN : cells[k].value;
+        ADD_FAILURE() << "no column " << name;
+        return NAN;
+    }
+};
+
+Observed observe_on(const std::string& path, const Mesh& m, const NodalState& st, int IFLOW = 2) {
+    const obs::Targets t = obs::resolve_targets(obs::read_observation_file(path), {m, IFLOW});
+    const Controls c = testing::controls(m, IFLOW, 1);
+    const Materials mat = testing::materials(1, 1.0, 1.0, 0.3, 0.0);
+    return {observation_columns(t), observe(t, {c, m, mat, st})};
+}
+
 struct Scratch {
     fs::path dir;
     Scratch() {
@@ -226,9 +246,42 @@ TEST(Observations, ColumnsFollowTheFileWithTheirUnits) {
     const obs::Targets t = obs::resolve_targets(f, {m, 2});
     EXPECT_EQ(observation_header(t, 2),
               "stage,step,time,z_flux.in,z_flux.out,z_flux.net,a_head,i.max,i.max_element,"
-              "i.upward,i.upward_element,face.exit,face.length,s\n"
-              ",,d,m2/d,m2/d,m2/d,m,,,,,m,m,");
+              "i.max_x,i.max_y,i.upward,i.upward_element,i.upward_x,i.upward_y,face.exit,"
+              "face.length,s\n"
+              ",,d,m2/d,m2/d,m2/d,m,,,m,m,,,m,m,m,m,");
     EXPECT_NE(observation_header(t, 1).find("m3/d"), std::string::npos);
+}
+
+TEST(Observations, AGradientMaximumIsPlacedAtItsElementsCentroid) {
+    // total head x^2 + (y - 3)^2 + 0.1 x y on the 4 x 3 grid: the steepest
+    // element is the bottom right one, the steepest upward the bottom left.
+    const Scratch s;
+    const Mesh m = testing::grid(5, 4, 1.0, 1.0);
+    NodalState st = testing::state(m.NUMNP);
+    for (int n = 1; n <= m.NUMNP; ++n) {
+        const double x = m.X[n], y = m.Y[n];
+        st.P[n] = x * x + (y - 3) * (y - 3) + 0.1 * x * y - y;
+    }
+    const std::string path =
+        s.write("[observations.i]\nkind = \"gradient\"\nelements = [1, 2, 3, 4, 5, 6, 7, 8, "
+                "9, 10, 11, 12]\n");
+    const Observed o = observe_on(path, m, st);
+    EXPECT_EQ(o.at("i.max_x"), 3.5);
+    EXPECT_EQ(o.at("i.max_y"), 0.5);
+    EXPECT_EQ(o.at("i.upward_x"), 0.5);
+    EXPECT_EQ(o.at("i.upward_y"), 0.5);
+    const int steepest = static_cast<int>(o.at("i.max_element"));
+    double x = 0, y = 0;
+    for (int a = 0; a < 4; ++a) {
+        x += m.X[m.KX[steepest][a]] / 4;
+        y += m.Y[m.KX[steepest][a]] / 4;
+    }
+    EXPECT_EQ(x, 3.5);
+    EXPECT_EQ(y, 0.5);
+    // no upward in a horizontal plane: its place is empty too
+    const Observed plane = observe_on(path, m, st, 0);
+    EXPECT_TRUE(std::isnan(plane.at("i.upward_x")));
+    EXPECT_FALSE(std::isnan(plane.at("i.max_x")));
 }
 
 } // namespace
