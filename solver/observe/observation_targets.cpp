@@ -104,7 +104,21 @@ std::vector<int> element_list(const ObservationFile& f, const Observation& o, co
     return o.elements;
 }
 
-Target resolve(const ObservationFile& f, const Observation& o, const MeshView& v) {
+// A flux observation of a budget group counts the nodes its budget counts: a
+// node shared with a group listed before it belongs to that group, so that
+// the flux observations of the groups add up as their budgets do.
+std::vector<int> flux_nodes(const ObservationFile& f, const Observation& o, const MeshView& v,
+                            const Targets& budgets) {
+    std::vector<int> nodes = node_list(f, o, v.mesh.NUMNP);
+    const auto listed = std::find(budgets.groups.begin(), budgets.groups.end(), o.group);
+    if (o.group.empty() || listed == budgets.groups.end()) return nodes;
+    const int g = static_cast<int>(listed - budgets.groups.begin());
+    std::erase_if(nodes, [&](int n) { return budgets.group_of_node[n] != g; });
+    return nodes;
+}
+
+Target resolve(const ObservationFile& f, const Observation& o, const MeshView& v,
+               const Targets& budgets) {
     Target t;
     t.name = o.name;
     t.kind = o.kind;
@@ -116,7 +130,7 @@ Target resolve(const ObservationFile& f, const Observation& o, const MeshView& v
         resolve_point(f, o, v, t);
         break;
     case Kind::Flux:
-        t.nodes = node_list(f, o, v.mesh.NUMNP);
+        t.nodes = flux_nodes(f, o, v, budgets);
         break;
     case Kind::SeepageFace:
         t.nodes = node_list(f, o, v.mesh.NUMNP);
@@ -152,8 +166,8 @@ Targets resolve_targets(const ObservationFile& file, const MeshView& view) {
     Targets out;
     out.length_unit = file.length_unit;
     out.time_unit = file.time_unit;
-    for (const Observation& o : file.observations) out.list.push_back(resolve(file, o, view));
     assign_groups(file, view.mesh.NUMNP, out);
+    for (const Observation& o : file.observations) out.list.push_back(resolve(file, o, view, out));
     return out;
 }
 

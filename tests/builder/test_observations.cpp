@@ -78,14 +78,18 @@ TEST(Observations, TheDamsUpstreamFluxLeavesThroughItsDownstreamFacesAndMatchesT
         const double in = row.at("q_up.in");
         ASSERT_GT(in, 1.0);
         EXPECT_NEAR(row.at("q_up.net"), -row.at("q_down.net"), 1e-3 * in);
-        EXPECT_NEAR(row.at("q_down.out"), row.at("q_tail.out") + row.at("q_seep.out"), 0.2 * in);
+        // ... and so do its budget groups, which count it in the tailwater
+        EXPECT_NEAR(row.at("q_down.out"), row.at("q_tail.out") + row.at("q_seep.out"), 1e-12 * in);
         EXPECT_NEAR(row.at("face.exit") - 2.0, row.at("face.length"), 1e-12);
         EXPECT_GT(row.at("face.exit"), 2.0);
         EXPECT_GT(row.at("i_exit.max"), 0.0);
     }
-    // The steady step holds no storage change: what enters upstream leaves downstream.
-    EXPECT_NEAR(obs.rows[0].at("q_up.net"), -obs.rows[0].at("q_down.net"),
-                1e-9 * obs.rows[0].at("q_up.in"));
+    // The steady step holds no storage change: what enters upstream leaves
+    // downstream, and the groups add up to nothing.
+    const auto& steady = obs.rows[0];
+    EXPECT_NEAR(steady.at("q_up.net"), -steady.at("q_down.net"), 1e-9 * steady.at("q_up.in"));
+    EXPECT_NEAR(steady.at("q_up.net") + steady.at("q_tail.net") + steady.at("q_seep.net"), 0.0,
+                1e-9 * steady.at("q_up.in"));
 
     const Csv balance = read_csv(e2e::read_file(s.file("DAM_BUILT.balance.csv")), false);
     ASSERT_EQ(balance.rows.size(), 2u);

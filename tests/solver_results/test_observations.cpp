@@ -7,6 +7,7 @@
 #include "common/results/zero_contour.hpp"
 #include "solver/observe/observation_file.hpp"
 #include "solver/observe/observation_targets.hpp"
+#include "solver/results/group_budgets.hpp"
 #include "solver/results/head_gradient.hpp"
 #include "solver/results/observation_csv.hpp"
 #include "solver/results/water_table.hpp"
@@ -282,6 +283,41 @@ TEST(Observations, AGradientMaximumIsPlacedAtItsElementsCentroid) {
     const Observed plane = observe_on(path, m, st, 0);
     EXPECT_TRUE(std::isnan(plane.at("i.upward_x")));
     EXPECT_FALSE(std::isnan(plane.at("i.max_x")));
+}
+
+TEST(Observations, ANodeSharedByTwoBudgetGroupsCountsInTheFirstInFluxesAsInBudgets) {
+    // Node 5 is in both groups; its discharge counts once, in the group
+    // listed first under [budgets], and a flux of a node set that is no
+    // budget group counts all its nodes.
+    const Scratch s;
+    const Mesh m = distorted(false);
+    NodalState st = testing::state(m.NUMNP);
+    for (int n = 1; n <= m.NUMNP; ++n) st.Q[n] = 0.1 * n * (n % 2 ? 1 : -1);
+    const std::string sets = "[node_sets]\nbase = [1, 2, 3, 4, 5]\nright = [5, 10, 15, 20]\n"
+                             "both = [1, 2, 3, 4, 5, 10, 15, 20]\n";
+    const std::string fluxes = "[observations.q_base]\nkind = \"flux\"\ngroup = \"base\"\n"
+                               "[observations.q_right]\nkind = \"flux\"\ngroup = \"right\"\n"
+                               "[observations.q_both]\nkind = \"flux\"\ngroup = \"both\"\n";
+    const struct {
+        std::string groups;
+        double base, right;
+    } cases[] = {
+        {"[\"right\", \"base\"]", 0.1 - 0.2 + 0.3 - 0.4, 0.5 - 1.0 + 1.5 - 2.0},
+        {"[\"base\", \"right\"]", 0.1 - 0.2 + 0.3 - 0.4 + 0.5, -1.0 + 1.5 - 2.0},
+    };
+    for (const auto& c : cases) {
+        const std::string path = s.write(sets + "[budgets]\ngroups = " + c.groups + "\n" + fluxes);
+        const Observed o = observe_on(path, m, st);
+        EXPECT_NEAR(o.at("q_base.net"), c.base, 1e-12) << c.groups;
+        EXPECT_NEAR(o.at("q_right.net"), c.right, 1e-12) << c.groups;
+        EXPECT_NEAR(o.at("q_both.net"), o.at("q_base.net") + o.at("q_right.net"), 1e-12);
+        // the budgets count each node where the flux observations do
+        const obs::Targets t = obs::resolve_targets(obs::read_observation_file(path), {m, 2});
+        GroupBudgets b{t.groups, t.group_of_node, {}, {}};
+        add_group_step(b, st.Q, 1.0, true);
+        for (std::size_t g = 0; g < b.names.size(); ++g)
+            EXPECT_NEAR(b.step[g].in - b.step[g].out, o.at("q_" + b.names[g] + ".net"), 1e-12);
+    }
 }
 
 } // namespace
