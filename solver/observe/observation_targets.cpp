@@ -1,6 +1,7 @@
 #include "solver/observe/observation_targets.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -82,6 +83,28 @@ void resolve_point(const ObservationFile& f, const Observation& o, const MeshVie
                     "would give its moisture content");
 }
 
+PointWeights inside(const ObservationFile& f, const Observation& o, const std::string& key,
+                    const std::array<double, 2>& xy, const MeshView& v) {
+    const PointWeights w = locate_point(v.mesh, xy[0], xy[1]);
+    if (w.element == 0)
+        fail_at(f.path, o.keys.at(key),
+                "the point " + coordinates(xy[0], xy[1]) + " lies outside the mesh");
+    return w;
+}
+
+void resolve_gradient_line(const ObservationFile& f, const Observation& o, const MeshView& v,
+                           Target& t) {
+    t.from = inside(f, o, "from", *o.from, v);
+    t.to = inside(f, o, "to", *o.to, v);
+    t.length = std::hypot((*o.to)[0] - (*o.from)[0], (*o.to)[1] - (*o.from)[1]);
+    t.critical = o.critical;
+}
+
+void resolve_section(const ObservationFile& f, const Observation& o, const MeshView& v, Target& t) {
+    for (const auto& xy : o.line) inside(f, o, "line", xy, v);
+    t.pieces = section_pieces(v.mesh, o.line);
+}
+
 void resolve_line(const ObservationFile& f, const Observation& o, const MeshView& v, Target& t) {
     if (v.IFLOW == 0)
         fail_at(f.path, o.keys.at("x"),
@@ -138,6 +161,12 @@ Target resolve(const ObservationFile& f, const Observation& o, const MeshView& v
         break;
     case Kind::WaterTable:
         resolve_line(f, o, v, t);
+        break;
+    case Kind::GradientLine:
+        resolve_gradient_line(f, o, v, t);
+        break;
+    case Kind::SectionFlux:
+        resolve_section(f, o, v, t);
         break;
     case Kind::Gradient:
         t.elements = element_list(f, o, v);

@@ -3,6 +3,7 @@
 #include "solver/physics/unsaturated.hpp"
 #include "solver/results/head_gradient.hpp"
 #include "solver/results/seepage_face.hpp"
+#include "solver/results/velocities.hpp"
 #include "solver/results/water_table.hpp"
 
 #include <array>
@@ -15,6 +16,8 @@ namespace {
 
 using obs::Kind;
 using obs::Target;
+
+constexpr double kPi = 3.14159265358979323846;
 
 Cell number(double v) {
     return {Cell::Number, v};
@@ -116,7 +119,49 @@ void gradient(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
     element_place(m.mesh, at_upward, out);
 }
 
-void values(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
+// The mean gradient along the line, positive when the head falls from its
+// start to its end, and the safety factor against heave that follows from
+// the critical gradient (none when no water moves that way).
+void gradient_line(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
+    double from = 0.0, to = 0.0;
+    for (int a = 0; a < t.from.count; ++a)
+        from += t.from.weights[a] * total_head(m, t.from.nodes[a]);
+    for (int a = 0; a < t.to.count; ++a) to += t.to.weights[a] * total_head(m, t.to.nodes[a]);
+    const double mean = (from - to) / t.length;
+    out.push_back(number(mean));
+    out.push_back(t.critical && mean > 0.0 ? number(*t.critical / mean) : Cell{});
+}
+
+// The Darcy fluxes of the elements, computed once per row for all section lines.
+struct ElementFluxes {
+    std::vector<double> x, y;
+    void compute(const ObservedModel& m) {
+        if (!x.empty()) return;
+        Controls darcy = m.c;
+        darcy.VELC = 1;
+        compute_velocities(m.mesh, m.mat, darcy, m.st.P, x, y);
+    }
+};
+
+// The flow across the line from its left to its right: the element's Darcy
+// flux through each piece, around the axis in axisymmetric runs.
+void section_flux(const Target& t, const ObservedModel& m, ElementFluxes& fluxes,
+                  std::vector<Cell>& out) {
+    fluxes.compute(m);
+    const bool around_axis = m.c.IFLOW == 1 || m.c.IFLOW == 3;
+    double in = 0.0, outflow = 0.0;
+    for (const obs::LinePiece& p : t.pieces) {
+        const double width = around_axis ? 2.0 * kPi * p.middle_x * p.length : p.length;
+        const double q =
+            (fluxes.x[p.element] * p.normal_x + fluxes.y[p.element] * p.normal_y) * width;
+        if (q > 0.0) in += q;
+        if (q < 0.0) outflow -= q;
+    }
+    out.insert(out.end(), {number(in), number(outflow), number(in - outflow)});
+}
+
+void values(const Target& t, const ObservedModel& m, ElementFluxes& fluxes,
+            std::vector<Cell>& out) {
     switch (t.kind) {
     case Kind::Head:
     case Kind::Pressure:
@@ -133,8 +178,14 @@ void values(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
     case Kind::Gradient:
         gradient(t, m, out);
         return;
+    case Kind::GradientLine:
+        gradient_line(t, m, out);
+        return;
+    case Kind::SectionFlux:
+        section_flux(t, m, fluxes, out);
+        return;
     case Kind::SeepageFace: {
-        const FaceState face = seepage_face(m.mesh, m.st.KODE, {t.nodes, t.sides});
+        const FaceState face = seepage_face(m.mesh, {m.st.KODE, m.st.P}, {t.nodes, t.sides});
         out.push_back(maybe(face.exit));
         out.push_back(number(face.length));
         return;
@@ -157,10 +208,12 @@ Unit unit_of(Kind kind, const std::string& ending) {
     case Kind::SeepageFace:
         return Unit::Length;
     case Kind::Flux:
+    case Kind::SectionFlux:
         return Unit::Rate;
     case Kind::Saturation:
     case Kind::WaterContent:
     case Kind::Gradient:
+    case Kind::GradientLine:
         return Unit::None;
     }
     return Unit::None;
@@ -181,7 +234,8 @@ std::vector<ColumnName> observation_columns(const obs::Targets& targets) {
 
 std::vector<Cell> observe(const obs::Targets& targets, const ObservedModel& model) {
     std::vector<Cell> out;
-    for (const Target& t : targets.list) values(t, model, out);
+    ElementFluxes fluxes;
+    for (const Target& t : targets.list) values(t, model, fluxes, out);
     return out;
 }
 

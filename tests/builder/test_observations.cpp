@@ -92,10 +92,24 @@ TEST(Observations, TheDamsUpstreamFluxLeavesThroughItsDownstreamFacesAndMatchesT
                 1e-9 * steady.at("q_up.in"));
 
     const Csv balance = read_csv(e2e::read_file(s.file("DAM_BUILT.balance.csv")), false);
-    ASSERT_EQ(balance.rows.size(), 2u);
+    ASSERT_EQ(balance.rows.size(), 3u); // the steady step's rates, then two steps' volumes
+    // The steady row's groups hold the flux observations' rates and add up
+    // to its balance.
+    const auto& rates = balance.rows[0];
+    EXPECT_EQ(rates.at("dt"), 0.0);
+    double net = 0;
+    const std::pair<std::string, std::string> groups[] = {
+        {"upstream", "q_up"}, {"tailwater", "q_tail"}, {"seepage", "q_seep"}};
+    for (const auto& [group, flux] : groups) {
+        const double in = rates.at(group + ".in"), out = rates.at(group + ".out");
+        EXPECT_NEAR(in - out, steady.at(flux + ".net"), 1e-12 * rates.at("inflow")) << group;
+        net += in - out;
+    }
+    EXPECT_NEAR(net, rates.at("inflow") - rates.at("outflow"), 1e-12 * rates.at("inflow"));
+    EXPECT_LT(std::abs(rates.at("relative_error_percent")), 1e-6);
     double cumulative = 0;
     for (std::size_t k = 0; k < 2; ++k) {
-        const auto& b = balance.rows[k];
+        const auto& b = balance.rows[k + 1];
         const auto& o = obs.rows[k + 1];
         const double dt = b.at("dt"), scale = 1e-12 * b.at("inflow");
         EXPECT_NEAR(b.at("upstream.in"), o.at("q_up.in") * dt, scale);

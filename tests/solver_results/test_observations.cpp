@@ -220,6 +220,42 @@ TEST(Observations, TheFileIsRefusedNamingLineAndKey) {
          ":2: units.length: a unit without commas, quotes or line breaks is expected"},
         {"[units]\ntime = \"d\\\"\"\n", ":2: units.time: a unit without commas"},
         {"[units]\ntime = \"\"\"\nd\nay\"\"\"\n", ":2: units.time: a unit without commas"},
+        // gradient lines: where, how long, and the critical gradient
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 1]\n",
+         ":4: observations.g.to: the line ends where it starts: it has no length"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\n",
+         ":1: observations.g: a gradient-line observation needs to"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, nan]\nto = [1, 2]\n",
+         ":3: observations.g.from: two finite numbers [x, y] are expected, not nan"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 20]\n",
+         ":4: observations.g.to: the point [1, 20] lies outside the mesh"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 2]\n"
+         "critical = -0.9\n",
+         ":5: observations.g.critical: a positive number is expected, not -0.9"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 2]\n"
+         "critical = 0.9\nsubmerged_unit_weight = 9\nwater_unit_weight = 10\n",
+         ":6: observations.g.submerged_unit_weight: give critical or the two unit weights"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 2]\n"
+         "submerged_unit_weight = 9\n",
+         ":5: observations.g.submerged_unit_weight: the submerged and the water unit weight go "
+         "together"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 2]\n"
+         "submerged_unit_weight = 9\nwater_unit_weight = 0\n",
+         ":6: observations.g.water_unit_weight: a positive number is expected, not 0"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 2]\n"
+         "critical = inf\n",
+         ":5: observations.g.critical: a finite number is expected, not inf"},
+        // section lines
+        {"[observations.s]\nkind = \"section-flux\"\nline = [[1, 1]]\n",
+         ":3: observations.s.line: a list of two or more points"},
+        {"[observations.s]\nkind = \"section-flux\"\nline = [1, 1]\n",
+         ":3: observations.s.line: a list of two or more points"},
+        {"[observations.s]\nkind = \"section-flux\"\nline = [[1, 0], [1, 1], [1, 1]]\n",
+         ":3: observations.s.line: the points 2 and 3 are the same"},
+        {"[observations.s]\nkind = \"section-flux\"\nline = [[1, 0], [9, 1]]\n",
+         ":3: observations.s.line: the point [9, 1] lies outside the mesh"},
+        {"[observations.s]\nkind = \"section-flux\"\nline = [[1, 0], [2, -inf]]\n",
+         ":3: observations.s.line: two finite numbers [x, y] are expected, not inf"},
     };
     for (const auto& c : cases) {
         const std::string got = refusal(s, c.text);
@@ -317,6 +353,79 @@ TEST(Observations, ANodeSharedByTwoBudgetGroupsCountsInTheFirstInFluxesAsInBudge
         add_group_step(b, st.Q, 1.0, true);
         for (std::size_t g = 0; g < b.names.size(); ++g)
             EXPECT_NEAR(b.step[g].in - b.step[g].out, o.at("q_" + b.names[g] + ".net"), 1e-12);
+    }
+}
+
+// Total head 10 - 0.5 x on a saturated section of conductivity 1: a
+// horizontal Darcy flux of 0.5 everywhere.
+NodalState falling_head(const Mesh& m) {
+    NodalState st = testing::state(m.NUMNP);
+    for (int n = 1; n <= m.NUMNP; ++n) st.P[n] = 10.0 - 0.5 * m.X[n] - m.Y[n];
+    return st;
+}
+
+TEST(Observations, AGradientLineGivesTheHeadDifferenceOverItsLengthAndTheSafetyAgainstHeave) {
+    const Scratch s;
+    const struct {
+        const char* what;
+        std::string keys;
+        double mean, safety; // safety NAN: empty
+    } cases[] = {
+        {"down the flow", "from = [0.5, 1.0]\nto = [3.5, 2.0]\ncritical = 0.9\n",
+         1.5 / std::sqrt(10.0), 0.9 * std::sqrt(10.0) / 1.5},
+        {"unit weights",
+         "from = [0.5, 1.0]\nto = [3.5, 2.0]\nsubmerged_unit_weight = 9.0\n"
+         "water_unit_weight = 9.81\n",
+         1.5 / std::sqrt(10.0), 9.0 / 9.81 * std::sqrt(10.0) / 1.5},
+        {"against the flow", "from = [3.5, 2.0]\nto = [0.5, 1.0]\ncritical = 0.9\n",
+         -1.5 / std::sqrt(10.0), NAN},
+        {"across the flow", "from = [2.0, 0.5]\nto = [2.0, 2.5]\ncritical = 0.9\n", 0.0, NAN},
+        {"no critical gradient", "from = [0.0, 0.0]\nto = [4.0, 3.0]\n", 2.0 / 5.0, NAN},
+    };
+    for (bool triangles : {false, true}) {
+        const Mesh m = distorted(triangles);
+        for (const auto& c : cases) {
+            const Observed o =
+                observe_on(s.write("[observations.g]\nkind = \"gradient-line\"\n" + c.keys), m,
+                           falling_head(m));
+            EXPECT_NEAR(o.at("g.mean"), c.mean, 1e-12) << c.what;
+            if (std::isnan(c.safety)) {
+                EXPECT_TRUE(std::isnan(o.at("g.safety"))) << c.what;
+            } else {
+                EXPECT_NEAR(o.at("g.safety"), c.safety, 1e-12) << c.what;
+            }
+        }
+    }
+}
+
+TEST(Observations, ASectionLineCarriesTheFlowAcrossIt) {
+    const Scratch s;
+    const double two_pi = 2.0 * 3.14159265358979323846;
+    const struct {
+        const char* what;
+        std::string line;
+        int IFLOW;
+        double in, out;
+        bool on_sides = false; // on the undistorted grid, along its sides at x = 2
+    } cases[] = {
+        {"walking up: left to right", "[[2.3, 0.0], [2.3, 3.0]]", 2, 1.5, 0.0},
+        {"walking down: right to left", "[[2.3, 3.0], [2.3, 0.0]]", 2, 0.0, 1.5},
+        {"along the sides of elements", "[[2.0, 0.0], [2.0, 3.0]]", 2, 1.5, 0.0, true},
+        {"a bend and a part along the flow", "[[1.0, 0.0], [2.5, 1.5], [2.5, 2.0], [3.0, 2.0]]", 2,
+         1.0, 0.0},
+        {"there and back", "[[1.5, 0.5], [1.5, 2.5], [2.5, 2.5], [2.5, 0.5]]", 2, 1.0, 1.0},
+        {"around the axis", "[[2.3, 0.0], [2.3, 3.0]]", 1, 0.5 * two_pi * 2.3 * 3.0, 0.0},
+    };
+    for (bool triangles : {false, true}) {
+        for (const auto& c : cases) {
+            const Mesh m = c.on_sides ? testing::grid(5, 4, 1.0, 1.0) : distorted(triangles);
+            const Observed o = observe_on(
+                s.write("[observations.q]\nkind = \"section-flux\"\nline = " + c.line + "\n"), m,
+                falling_head(m), c.IFLOW);
+            EXPECT_NEAR(o.at("q.in"), c.in, 1e-12) << c.what << ", triangles " << triangles;
+            EXPECT_NEAR(o.at("q.out"), c.out, 1e-12) << c.what << ", triangles " << triangles;
+            EXPECT_NEAR(o.at("q.net"), c.in - c.out, 1e-12) << c.what;
+        }
     }
 }
 
