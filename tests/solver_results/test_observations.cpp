@@ -7,6 +7,7 @@
 #include "common/results/zero_contour.hpp"
 #include "solver/observe/observation_file.hpp"
 #include "solver/observe/observation_targets.hpp"
+#include "solver/observe/observation_text.hpp"
 #include "solver/results/group_budgets.hpp"
 #include "solver/results/head_gradient.hpp"
 #include "solver/results/observation_csv.hpp"
@@ -427,6 +428,28 @@ TEST(Observations, ASectionLineCarriesTheFlowAcrossIt) {
             EXPECT_NEAR(o.at("q.net"), c.in - c.out, 1e-12) << c.what;
         }
     }
+}
+
+TEST(Observations, TheNewKindsAreWrittenBackAsTheyWereRead) {
+    // A program that writes an observation file (the builder) writes what
+    // was read: the ends and critical gradient of a line, a section line.
+    const Scratch s;
+    const obs::ObservationFile first = obs::read_observation_file(s.write(
+        "[observations.g]\nkind = \"gradient-line\"\nfrom = [0.5, 1]\nto = [0.5, 2.75]\n"
+        "submerged_unit_weight = 9.0\nwater_unit_weight = 9.81\n"
+        "[observations.q]\nkind = \"section-flux\"\nline = [[1, 0], [1.5, 1.25], [2, 3]]\n"));
+    const obs::ObservationFile again =
+        obs::read_observation_file(s.write(obs::observation_text(first)));
+    ASSERT_EQ(again.observations.size(), 2u);
+    const obs::Observation &g = again.observations[0], &q = again.observations[1];
+    EXPECT_EQ(g.kind, obs::Kind::GradientLine);
+    EXPECT_EQ(g.from, first.observations[0].from);
+    EXPECT_EQ(g.to, first.observations[0].to);
+    ASSERT_TRUE(g.critical);
+    EXPECT_EQ(*g.critical, 9.0 / 9.81);
+    EXPECT_EQ(q.kind, obs::Kind::SectionFlux);
+    EXPECT_EQ(q.line, first.observations[1].line);
+    EXPECT_EQ(q.line.size(), 3u);
 }
 
 } // namespace
