@@ -103,6 +103,7 @@ TEST(Observations, TheDamsUpstreamFluxLeavesThroughItsDownstreamFacesAndMatchesT
 
     const Csv balance = read_csv(e2e::read_file(s.file("DAM_BUILT.balance.csv")), false);
     ASSERT_EQ(balance.rows.size(), 3u); // the steady step's rates, then two steps' volumes
+    for (const auto& b : balance.rows) EXPECT_EQ(b.at("stage"), 1.0); // the steady step opens it
     // The steady row's groups hold the flux observations' rates and add up
     // to its balance.
     const auto& rates = balance.rows[0];
