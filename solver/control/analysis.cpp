@@ -225,6 +225,8 @@ Next run_step(Channels& ch, Model& m, Work& w, RunState& rs) {
                 require_finite(non_finite_inflow(rs.CUMQ), rs);
                 write_step_summary(ch, rs, summary_extras(m));
                 record_balance(ch, m, w, {rs.ISTEP, rs.TIME, rs.DT});
+            } else {
+                record_steady_balance(ch, m, w, rs.KSTAGE == -2);
             }
             break;
         }

@@ -35,7 +35,20 @@ void record_balance(Channels& ch, const Model& m, Work& w, const StepSpan& span)
     add_step(b, step_balance(model, span.DT, b.scratch), span.ISTEP == 1);
     add_group_step(ch.balance.groups, m.st.Q, span.DT, span.ISTEP == 1);
     const BalanceRow row{b.stage_number, span.ISTEP, span.TIME, span.DT};
-    if (!write_balance_row(ch.balance, row, b))
+    if (!write_balance_row(ch.balance, row, {b.step, b.stage}))
+        throw AnalysisError("cannot write the water-balance file " + ch.balance.path);
+}
+
+void record_steady_balance(Channels& ch, const Model& m, Work& w, bool ends_stage) {
+    WaterBalance& b = w.balance;
+    if (!ends_stage || b.stage_number == 0) {
+        b.stage_number += 1;
+        b.stage_opened = true;
+    }
+    const BalanceTerms rates = steady_balance({m.c, m.mesh, m.mat, m.bnd, m.st}, b.scratch);
+    add_group_step(ch.balance.groups, m.st.Q, 1.0, true);
+    const BalanceRow row{b.stage_number, 0, 0.0, 0.0};
+    if (!write_balance_row(ch.balance, row, {rates, rates}))
         throw AnalysisError("cannot write the water-balance file " + ch.balance.path);
 }
 

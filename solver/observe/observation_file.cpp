@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <toml++/toml.h>
 
 namespace obs {
@@ -17,6 +18,7 @@ struct KindEntry {
     Kind kind;
     std::vector<std::vector<const char*>> choices; // one key of each group; groups all needed
     std::vector<std::string> columns;              // what follows the name in its columns
+    std::vector<const char*> optional = {};        // keys that may be left out
 };
 
 const std::vector<KindEntry>& kinds() {
@@ -30,8 +32,15 @@ const std::vector<KindEntry>& kinds() {
         {"gradient",
          Kind::Gradient,
          {{"elements", "element_set", "group"}},
-         {".max", ".max_element", ".upward", ".upward_element"}},
+         {".max", ".max_element", ".max_x", ".max_y", ".upward", ".upward_element", ".upward_x",
+          ".upward_y"}},
         {"seepage-face", Kind::SeepageFace, {{"group", "nodes"}}, {".exit", ".length"}},
+        {"gradient-line",
+         Kind::GradientLine,
+         {{"from"}, {"to"}},
+         {".mean", ".safety"},
+         {"critical", "submerged_unit_weight", "water_unit_weight"}},
+        {"section-flux", Kind::SectionFlux, {{"line"}}, {".in", ".out", ".net"}},
     };
     return table;
 }
@@ -184,16 +193,69 @@ const KindEntry& kind_of(const Reader& r) {
     r.fail("kind", "'" + name + "' is not a kind of observation (" + list + ")");
 }
 
+std::array<double, 2> point(const Reader& r, const toml::node& n, const std::string& key) {
+    const toml::array* a = n.as_array();
+    if (!a || a->size() != 2) r.fail(key, "two numbers [x, y] are expected");
+    std::array<double, 2> xy{};
+    for (std::size_t i = 0; i < 2; ++i)
+        xy[i] = r.number(*a->get(i), key, "two numbers [x, y] are expected",
+                         "two finite numbers [x, y] are expected");
+    return xy;
+}
+
+std::vector<std::array<double, 2>> polyline(const Reader& r, const std::string& key) {
+    const toml::array* a = r.table.get(key)->as_array();
+    const char* expected = "a list of two or more points [[x, y], [x, y], ...] is expected";
+    if (!a || a->size() < 2) r.fail(key, expected);
+    std::vector<std::array<double, 2>> out;
+    for (const toml::node& n : *a) {
+        if (!n.is_array()) r.fail(key, expected);
+        out.push_back(point(r, n, key));
+        if (out.size() > 1 && out.back() == out[out.size() - 2])
+            r.fail(key, "the points " + std::to_string(out.size() - 1) + " and " +
+                            std::to_string(out.size()) + " are the same: a segment has no length");
+    }
+    return out;
+}
+
+double positive_number(const Reader& r, const std::string& key) {
+    const double v = r.number(key);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    if (!(v > 0.0)) r.fail(key, std::string("a positive number is expected, not ") + text);
+    return v;
+}
+
+// The critical gradient: given, or the submerged unit weight of the soil over
+// the unit weight of water (both in one unit).
+void read_critical(const Reader& r, Observation& o) {
+    const bool given = r.table.contains("critical");
+    const bool submerged = r.table.contains("submerged_unit_weight");
+    const bool water = r.table.contains("water_unit_weight");
+    if (given && (submerged || water))
+        r.fail(submerged ? "submerged_unit_weight" : "water_unit_weight",
+               "give critical or the two unit weights, not both");
+    if (submerged != water)
+        r.fail(submerged ? "submerged_unit_weight" : "water_unit_weight",
+               "the submerged and the water unit weight go together (critical = submerged / "
+               "water)");
+    if (given) o.critical = positive_number(r, "critical");
+    if (submerged)
+        o.critical =
+            positive_number(r, "submerged_unit_weight") / positive_number(r, "water_unit_weight");
+}
+
 void read_alternative(const Reader& r, const std::string& key, const ObservationFile& f,
                       Observation& o) {
     if (key == "point") {
-        const toml::array* a = r.table.get(key)->as_array();
-        if (!a || a->size() != 2) r.fail(key, "two numbers [x, y] are expected");
-        std::array<double, 2> xy{};
-        for (std::size_t i = 0; i < 2; ++i)
-            xy[i] = r.number(*a->get(i), key, "two numbers [x, y] are expected",
-                             "two finite numbers [x, y] are expected");
-        o.point = xy;
+        o.point = point(r, *r.table.get(key), key);
+    } else if (key == "from") {
+        o.from = point(r, *r.table.get(key), key);
+    } else if (key == "to") {
+        o.to = point(r, *r.table.get(key), key);
+        if (o.from == o.to) r.fail(key, "the line ends where it starts: it has no length");
+    } else if (key == "line") {
+        o.line = polyline(r, key);
     } else if (key == "node") {
         o.node = r.positive(*r.table.get(key), key);
     } else if (key == "nodes") {
@@ -221,6 +283,7 @@ Observation read_observation(const Reader& r, const std::string& name, const Obs
     o.kind = k.kind;
     std::vector<std::string> known{"kind"};
     for (const auto& group : k.choices) known.insert(known.end(), group.begin(), group.end());
+    known.insert(known.end(), k.optional.begin(), k.optional.end());
     r.only(known);
     for (const auto& group : k.choices) {
         std::string given, list;
@@ -234,6 +297,9 @@ Observation read_observation(const Reader& r, const std::string& name, const Obs
         read_alternative(r, given, f, o);
         o.keys[given] = r.place(given);
     }
+    for (const char* key : k.optional)
+        if (r.table.contains(key)) o.keys[key] = r.place(key);
+    if (o.kind == Kind::GradientLine) read_critical(r, o);
     o.keys["kind"] = r.place("kind");
     return o;
 }

@@ -20,7 +20,9 @@ enum class Kind {
     Flux,
     WaterTable,
     Gradient,
-    SeepageFace
+    SeepageFace,
+    GradientLine,
+    SectionFlux
 };
 
 // The kind's name in the file ("water-content").
@@ -48,7 +50,7 @@ struct NamedSet {
 
 // One [observations.NAME] table. Exactly one of the alternatives of its kind
 // is filled: a point or a node; a group or a node list; an element set, an
-// element list or a group.
+// element list or a group; the ends of a gradient line; a section line.
 struct Observation {
     std::string name;
     Kind kind = Kind::Head;
@@ -59,8 +61,13 @@ struct Observation {
     std::vector<int> nodes;  // a node list
     std::string element_set; // an element set's name
     std::vector<int> elements;
-    double x = 0;                      // water-table: the vertical line
-    std::map<std::string, Place> keys; // every key given, for later messages
+    double x = 0;                                  // water-table: the vertical line
+    std::optional<std::array<double, 2>> from, to; // gradient-line: its ends
+    // gradient-line: the critical gradient, given or as the submerged over
+    // the water unit weight
+    std::optional<double> critical;
+    std::vector<std::array<double, 2>> line; // section-flux: the polyline's points
+    std::map<std::string, Place> keys;       // every key given, for later messages
 };
 
 struct ObservationFile {

@@ -1,6 +1,7 @@
 #include "solver/observe/observation_targets.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -82,6 +83,28 @@ void resolve_point(const ObservationFile& f, const Observation& o, const MeshVie
                     "would give its moisture content");
 }
 
+PointWeights inside(const ObservationFile& f, const Observation& o, const std::string& key,
+                    const std::array<double, 2>& xy, const MeshView& v) {
+    const PointWeights w = locate_point(v.mesh, xy[0], xy[1]);
+    if (w.element == 0)
+        fail_at(f.path, o.keys.at(key),
+                "the point " + coordinates(xy[0], xy[1]) + " lies outside the mesh");
+    return w;
+}
+
+void resolve_gradient_line(const ObservationFile& f, const Observation& o, const MeshView& v,
+                           Target& t) {
+    t.from = inside(f, o, "from", *o.from, v);
+    t.to = inside(f, o, "to", *o.to, v);
+    t.length = std::hypot((*o.to)[0] - (*o.from)[0], (*o.to)[1] - (*o.from)[1]);
+    t.critical = o.critical;
+}
+
+void resolve_section(const ObservationFile& f, const Observation& o, const MeshView& v, Target& t) {
+    for (const auto& xy : o.line) inside(f, o, "line", xy, v);
+    t.pieces = section_pieces(v.mesh, o.line);
+}
+
 void resolve_line(const ObservationFile& f, const Observation& o, const MeshView& v, Target& t) {
     if (v.IFLOW == 0)
         fail_at(f.path, o.keys.at("x"),
@@ -104,7 +127,21 @@ std::vector<int> element_list(const ObservationFile& f, const Observation& o, co
     return o.elements;
 }
 
-Target resolve(const ObservationFile& f, const Observation& o, const MeshView& v) {
+// A flux observation of a budget group counts the nodes its budget counts: a
+// node shared with a group listed before it belongs to that group, so that
+// the flux observations of the groups add up as their budgets do.
+std::vector<int> flux_nodes(const ObservationFile& f, const Observation& o, const MeshView& v,
+                            const Targets& budgets) {
+    std::vector<int> nodes = node_list(f, o, v.mesh.NUMNP);
+    const auto listed = std::find(budgets.groups.begin(), budgets.groups.end(), o.group);
+    if (o.group.empty() || listed == budgets.groups.end()) return nodes;
+    const int g = static_cast<int>(listed - budgets.groups.begin());
+    std::erase_if(nodes, [&](int n) { return budgets.group_of_node[n] != g; });
+    return nodes;
+}
+
+Target resolve(const ObservationFile& f, const Observation& o, const MeshView& v,
+               const Targets& budgets) {
     Target t;
     t.name = o.name;
     t.kind = o.kind;
@@ -116,7 +153,7 @@ Target resolve(const ObservationFile& f, const Observation& o, const MeshView& v
         resolve_point(f, o, v, t);
         break;
     case Kind::Flux:
-        t.nodes = node_list(f, o, v.mesh.NUMNP);
+        t.nodes = flux_nodes(f, o, v, budgets);
         break;
     case Kind::SeepageFace:
         t.nodes = node_list(f, o, v.mesh.NUMNP);
@@ -124,6 +161,12 @@ Target resolve(const ObservationFile& f, const Observation& o, const MeshView& v
         break;
     case Kind::WaterTable:
         resolve_line(f, o, v, t);
+        break;
+    case Kind::GradientLine:
+        resolve_gradient_line(f, o, v, t);
+        break;
+    case Kind::SectionFlux:
+        resolve_section(f, o, v, t);
         break;
     case Kind::Gradient:
         t.elements = element_list(f, o, v);
@@ -152,8 +195,8 @@ Targets resolve_targets(const ObservationFile& file, const MeshView& view) {
     Targets out;
     out.length_unit = file.length_unit;
     out.time_unit = file.time_unit;
-    for (const Observation& o : file.observations) out.list.push_back(resolve(file, o, view));
     assign_groups(file, view.mesh.NUMNP, out);
+    for (const Observation& o : file.observations) out.list.push_back(resolve(file, o, view, out));
     return out;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 // The observations of a file made concrete on one mesh: the weights of a
 // point, the node list of a flux or seepage face, the elements of a gradient,
-// and the budget group of every node. Everything that refers to the mesh is
+// the ends of a gradient line, the pieces of a section line, and the budget
+// group of every node. Everything that refers to the mesh is
 // checked here: node and element numbers, points inside the mesh, a vertical
 // line that crosses it.
 #include "solver/input/mesh.hpp"
 #include "solver/observe/face_sides.hpp"
 #include "solver/observe/observation_file.hpp"
 #include "solver/observe/point_location.hpp"
+#include "solver/observe/section_line.hpp"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -22,6 +26,10 @@ struct Target {
     std::vector<Side> sides;   // seepage-face
     std::vector<int> elements; // gradient
     double x = 0;              // water-table
+    PointWeights from, to;     // gradient-line: its ends
+    double length = 0.0;       // gradient-line
+    std::optional<double> critical;
+    std::vector<LinePiece> pieces; // section-flux
 };
 
 // What the mesh is, as the observations need it.

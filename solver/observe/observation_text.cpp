@@ -15,6 +15,15 @@ std::string number(double v) {
     return s;
 }
 
+std::string pair(const std::array<double, 2>& xy) {
+    std::string s = "[";
+    s += number(xy[0]);
+    s += ", ";
+    s += number(xy[1]);
+    s += "]";
+    return s;
+}
+
 std::string quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
@@ -36,13 +45,24 @@ void sets(const char* title, const std::vector<NamedSet>& v, std::string& out) {
 
 void observation(const Observation& o, std::string& out) {
     out += "\n[observations." + o.name + "]\nkind = " + quoted(kind_name(o.kind)) + "\n";
-    if (o.point) out += "point = [" + number((*o.point)[0]) + ", " + number((*o.point)[1]) + "]\n";
+    if (o.point) out += "point = " + pair(*o.point) + "\n";
     if (o.node > 0) out += "node = " + std::to_string(o.node) + "\n";
     if (!o.nodes.empty()) out += "nodes = " + list(o.nodes) + "\n";
     if (!o.elements.empty()) out += "elements = " + list(o.elements) + "\n";
     if (!o.element_set.empty()) out += "element_set = " + quoted(o.element_set) + "\n";
     if (!o.group.empty()) out += "group = " + quoted(o.group) + "\n";
     if (o.kind == Kind::WaterTable) out += "x = " + number(o.x) + "\n";
+    if (o.from) out += "from = " + pair(*o.from) + "\n";
+    if (o.to) out += "to = " + pair(*o.to) + "\n";
+    if (o.critical) out += "critical = " + number(*o.critical) + "\n";
+    if (!o.line.empty()) {
+        out += "line = [";
+        for (std::size_t k = 0; k < o.line.size(); ++k) {
+            if (k > 0) out += ", ";
+            out += pair(o.line[k]);
+        }
+        out += "]\n";
+    }
 }
 
 } // namespace

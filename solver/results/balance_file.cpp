@@ -43,7 +43,7 @@ std::string balance_header() {
     return "stage,step,time,dt" + term_names("") + term_names("cum_");
 }
 
-bool write_balance_row(BalanceFile& file, const BalanceRow& row, const WaterBalance& balance) {
+bool write_balance_row(BalanceFile& file, const BalanceRow& row, const RowTerms& terms) {
     if (file.path.empty()) return true;
     if (!file.out.is_open()) {
         file.out.open(file.path, std::ios::binary | std::ios::trunc);
@@ -51,7 +51,7 @@ bool write_balance_row(BalanceFile& file, const BalanceRow& row, const WaterBala
         file.out << balance_header() << group_header(file.groups) << '\n';
     }
     file.out << row.stage << ',' << row.step << number(row.time) << number(row.dt)
-             << term_values(balance.step) << term_values(balance.stage);
+             << term_values(terms.step) << term_values(terms.stage);
     for (const std::vector<Flow>* flows : {&file.groups.step, &file.groups.stage})
         for (const Flow& f : *flows) file.out << number(f.in) << number(f.out);
     file.out << '\n';

@@ -1,7 +1,8 @@
 #pragma once
 // The water-balance file beside the listing, <listing stem>.balance.csv: a
-// header line naming the columns, then one row per completed nonsteady step
-// with the step's terms and their sums over the stage.
+// header line naming the columns, then one row per completed step: a
+// nonsteady step's volumes and their sums over the stage, a steady step's
+// rates.
 #include "solver/results/group_budgets.hpp"
 #include "solver/results/water_balance.hpp"
 
@@ -29,10 +30,16 @@ struct BalanceRow {
 // The header line (without its line end), without the group columns.
 std::string balance_header();
 
+// The terms of a row: the step's, and the stage's sums.
+struct RowTerms {
+    const BalanceTerms& step;
+    const BalanceTerms& stage;
+};
+
 // Writes one row: where it stands, the step's terms, the stage's sums. The
 // file is created with its header by the first row and flushed after every
 // row, so that a run that stops later keeps what it wrote. Returns false when
 // the file cannot be written.
-bool write_balance_row(BalanceFile& file, const BalanceRow& row, const WaterBalance& balance);
+bool write_balance_row(BalanceFile& file, const BalanceRow& row, const RowTerms& terms);
 
 } // namespace seep

@@ -3,8 +3,10 @@
 #include "solver/physics/unsaturated.hpp"
 #include "solver/results/head_gradient.hpp"
 #include "solver/results/seepage_face.hpp"
+#include "solver/results/velocities.hpp"
 #include "solver/results/water_table.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -14,6 +16,8 @@ namespace {
 
 using obs::Kind;
 using obs::Target;
+
+constexpr double kPi = 3.14159265358979323846;
 
 Cell number(double v) {
     return {Cell::Number, v};
@@ -66,6 +70,24 @@ void flux(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
     out.insert(out.end(), {number(in), number(outflow), number(in - outflow)});
 }
 
+// The mean of the element's corners: where a gradient is reported.
+std::array<double, 2> centroid(const Mesh& mesh, int e) {
+    const auto& kx = mesh.KX[e];
+    const int n = corner_count(kx);
+    double x = 0.0, y = 0.0;
+    for (int a = 0; a < n; ++a) {
+        x += mesh.X[kx[a]] / n;
+        y += mesh.Y[kx[a]] / n;
+    }
+    return {x, y};
+}
+
+// An element's number and the place of its centroid.
+void element_place(const Mesh& mesh, int e, std::vector<Cell>& out) {
+    const auto [x, y] = centroid(mesh, e);
+    out.insert(out.end(), {whole(e), number(x), number(y)});
+}
+
 void gradient(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
     double largest = -1.0, upward = 0.0;
     int at_largest = 0, at_upward = 0;
@@ -84,17 +106,62 @@ void gradient(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
         }
     }
     if (at_largest == 0) {
-        out.insert(out.end(), 4, Cell{});
+        out.insert(out.end(), 8, Cell{});
         return;
     }
     out.push_back(number(largest));
-    out.push_back(whole(at_largest));
-    const bool vertical = m.c.IFLOW != 0;
-    out.push_back(vertical ? number(upward) : Cell{});
-    out.push_back(vertical ? whole(at_upward) : Cell{});
+    element_place(m.mesh, at_largest, out);
+    if (m.c.IFLOW == 0) { // no upward in a horizontal plane
+        out.insert(out.end(), 4, Cell{});
+        return;
+    }
+    out.push_back(number(upward));
+    element_place(m.mesh, at_upward, out);
 }
 
-void values(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
+// The mean gradient along the line, positive when the head falls from its
+// start to its end, and the safety factor against heave that follows from
+// the critical gradient (none when no water moves that way).
+void gradient_line(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
+    double from = 0.0, to = 0.0;
+    for (int a = 0; a < t.from.count; ++a)
+        from += t.from.weights[a] * total_head(m, t.from.nodes[a]);
+    for (int a = 0; a < t.to.count; ++a) to += t.to.weights[a] * total_head(m, t.to.nodes[a]);
+    const double mean = (from - to) / t.length;
+    out.push_back(number(mean));
+    out.push_back(t.critical && mean > 0.0 ? number(*t.critical / mean) : Cell{});
+}
+
+// The Darcy fluxes of the elements, computed once per row for all section lines.
+struct ElementFluxes {
+    std::vector<double> x, y;
+    void compute(const ObservedModel& m) {
+        if (!x.empty()) return;
+        Controls darcy = m.c;
+        darcy.VELC = 1;
+        compute_velocities(m.mesh, m.mat, darcy, m.st.P, x, y);
+    }
+};
+
+// The flow across the line from its left to its right: the element's Darcy
+// flux through each piece, around the axis in axisymmetric runs.
+void section_flux(const Target& t, const ObservedModel& m, ElementFluxes& fluxes,
+                  std::vector<Cell>& out) {
+    fluxes.compute(m);
+    const bool around_axis = m.c.IFLOW == 1 || m.c.IFLOW == 3;
+    double in = 0.0, outflow = 0.0;
+    for (const obs::LinePiece& p : t.pieces) {
+        const double width = around_axis ? 2.0 * kPi * p.middle_x * p.length : p.length;
+        const double q =
+            (fluxes.x[p.element] * p.normal_x + fluxes.y[p.element] * p.normal_y) * width;
+        if (q > 0.0) in += q;
+        if (q < 0.0) outflow -= q;
+    }
+    out.insert(out.end(), {number(in), number(outflow), number(in - outflow)});
+}
+
+void values(const Target& t, const ObservedModel& m, ElementFluxes& fluxes,
+            std::vector<Cell>& out) {
     switch (t.kind) {
     case Kind::Head:
     case Kind::Pressure:
@@ -111,8 +178,14 @@ void values(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
     case Kind::Gradient:
         gradient(t, m, out);
         return;
+    case Kind::GradientLine:
+        gradient_line(t, m, out);
+        return;
+    case Kind::SectionFlux:
+        section_flux(t, m, fluxes, out);
+        return;
     case Kind::SeepageFace: {
-        const FaceState face = seepage_face(m.mesh, m.st.KODE, {t.nodes, t.sides});
+        const FaceState face = seepage_face(m.mesh, {m.st.KODE, m.st.P}, {t.nodes, t.sides});
         out.push_back(maybe(face.exit));
         out.push_back(number(face.length));
         return;
@@ -120,7 +193,14 @@ void values(const Target& t, const ObservedModel& m, std::vector<Cell>& out) {
     }
 }
 
-Unit unit_of(Kind kind) {
+// A column that places a value (".max_x") is a length, whatever its kind.
+bool is_place(const std::string& ending) {
+    const std::size_t n = ending.size();
+    return n > 2 && ending[n - 2] == '_' && (ending[n - 1] == 'x' || ending[n - 1] == 'y');
+}
+
+Unit unit_of(Kind kind, const std::string& ending) {
+    if (is_place(ending)) return Unit::Length;
     switch (kind) {
     case Kind::Head:
     case Kind::Pressure:
@@ -128,10 +208,12 @@ Unit unit_of(Kind kind) {
     case Kind::SeepageFace:
         return Unit::Length;
     case Kind::Flux:
+    case Kind::SectionFlux:
         return Unit::Rate;
     case Kind::Saturation:
     case Kind::WaterContent:
     case Kind::Gradient:
+    case Kind::GradientLine:
         return Unit::None;
     }
     return Unit::None;
@@ -139,7 +221,7 @@ Unit unit_of(Kind kind) {
 
 void names(const Target& t, std::vector<ColumnName>& out) {
     for (const std::string& end : obs::column_endings(t.kind))
-        out.push_back({t.name + end, unit_of(t.kind)});
+        out.push_back({t.name + end, unit_of(t.kind, end)});
 }
 
 } // namespace
@@ -152,7 +234,8 @@ std::vector<ColumnName> observation_columns(const obs::Targets& targets) {
 
 std::vector<Cell> observe(const obs::Targets& targets, const ObservedModel& model) {
     std::vector<Cell> out;
-    for (const Target& t : targets.list) values(t, model, out);
+    ElementFluxes fluxes;
+    for (const Target& t : targets.list) values(t, model, fluxes, out);
     return out;
 }
 

@@ -2,8 +2,9 @@
 // The values of the observations at the end of a step, one cell per column:
 // a single column for a head, pressure head, saturation, moisture content or
 // water table; in, out and net for a flux; the largest gradient and the
-// largest upward gradient with their elements; the exit point and active
-// length of a seepage face.
+// largest upward gradient with their elements and places; the exit point and
+// active length of a seepage face; the mean gradient along a line and its
+// safety factor; in, out and net across a section line.
 #include "solver/input/controls.hpp"
 #include "solver/input/materials.hpp"
 #include "solver/input/mesh.hpp"

@@ -78,7 +78,10 @@ void classify_nodes(const BalanceModel& model, std::vector<BoundaryKind>& kind) 
     for (int n = b.IWBOT + 1; n <= b.IWTOP; ++n) mark(kind, n, BoundaryKind::Well);
 }
 
-BalanceTerms step_balance(const BalanceModel& model, double DT, BalanceScratch& scratch) {
+namespace {
+
+// Each node's Q x DT, in or out by the node's kind.
+BalanceTerms boundary_flows(const BalanceModel& model, double DT, BalanceScratch& scratch) {
     BalanceTerms t;
     classify_nodes(model, scratch.kind);
     const std::vector<double>& Q = model.st.Q;
@@ -88,6 +91,17 @@ BalanceTerms step_balance(const BalanceModel& model, double DT, BalanceScratch& 
         if (volume > 0.0) f.in += volume;
         if (volume < 0.0) f.out -= volume;
     }
+    return t;
+}
+
+} // namespace
+
+BalanceTerms steady_balance(const BalanceModel& model, BalanceScratch& scratch) {
+    return boundary_flows(model, 1.0, scratch);
+}
+
+BalanceTerms step_balance(const BalanceModel& model, double DT, BalanceScratch& scratch) {
+    BalanceTerms t = boundary_flows(model, DT, scratch);
     const double stored =
         model.capacity ? capacity_storage(model, *model.capacity) : stored_water(model, scratch);
     t.storage = stored / model.mat.CONS2;
@@ -97,8 +111,9 @@ BalanceTerms step_balance(const BalanceModel& model, double DT, BalanceScratch& 
 void add_step(WaterBalance& balance, const BalanceTerms& step, bool first_of_stage) {
     if (first_of_stage || balance.stage_number == 0) {
         balance.stage = BalanceTerms{};
-        balance.stage_number += 1;
+        if (!balance.stage_opened || balance.stage_number == 0) balance.stage_number += 1;
     }
+    balance.stage_opened = false;
     balance.step = step;
     balance.stage += step;
     balance.run += step;

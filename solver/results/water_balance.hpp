@@ -74,12 +74,17 @@ struct BalanceScratch {
 //   water that form loses or invents.
 BalanceTerms step_balance(const BalanceModel& model, double DT, BalanceScratch& scratch);
 
+// The flows of a steady state: the discharges as rates (volume per time)
+// through each kind of boundary, with no storage change.
+BalanceTerms steady_balance(const BalanceModel& model, BalanceScratch& scratch);
+
 // The balance of the run so far: the last step, the sums over the current
 // stage (from its first nonsteady step) and over the whole run.
 struct WaterBalance {
     BalanceTerms step, stage, run;
-    int stage_number = 0; // stages with nonsteady steps so far
-    int steps = 0;        // steps recorded in the run
+    int stage_number = 0;      // stages with steady or nonsteady rows so far
+    bool stage_opened = false; // a steady step began the current stage
+    int steps = 0;             // steps recorded in the run
     BalanceScratch scratch;
 };
 

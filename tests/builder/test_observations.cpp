@@ -54,6 +54,9 @@ TEST(Observations, TheDamsUpstreamFluxLeavesThroughItsDownstreamFacesAndMatchesT
     model += "[observations.q_up]\nkind = \"flux\"\ngroup = \"upstream\"\n"
              "[observations.q_tail]\nkind = \"flux\"\ngroup = \"tailwater\"\n"
              "[observations.q_seep]\nkind = \"flux\"\ngroup = \"seepage\"\n"
+             "[observations.q_mid]\nkind = \"section-flux\"\nline = [[5.0, 0.0], [5.0, 10.0]]\n"
+             "[observations.q_slant]\nkind = \"section-flux\"\n"
+             "line = [[3.05, 0.0], [6.1, 10.0]]\n"
              "[observations.h_mid]\nkind = \"head\"\npoint = [5.0, 1.0]\n";
     e2e::write_file(s.file("dam.toml"), model);
     const e2e::ProgramRun b = buildtest::build_in(s.dir, "dam.toml -o DAM_BUILT.DAT");
@@ -78,20 +81,46 @@ TEST(Observations, TheDamsUpstreamFluxLeavesThroughItsDownstreamFacesAndMatchesT
         const double in = row.at("q_up.in");
         ASSERT_GT(in, 1.0);
         EXPECT_NEAR(row.at("q_up.net"), -row.at("q_down.net"), 1e-3 * in);
-        EXPECT_NEAR(row.at("q_down.out"), row.at("q_tail.out") + row.at("q_seep.out"), 0.2 * in);
+        // ... and so do its budget groups, which count it in the tailwater
+        EXPECT_NEAR(row.at("q_down.out"), row.at("q_tail.out") + row.at("q_seep.out"), 1e-12 * in);
         EXPECT_NEAR(row.at("face.exit") - 2.0, row.at("face.length"), 1e-12);
         EXPECT_GT(row.at("face.exit"), 2.0);
         EXPECT_GT(row.at("i_exit.max"), 0.0);
     }
-    // The steady step holds no storage change: what enters upstream leaves downstream.
-    EXPECT_NEAR(obs.rows[0].at("q_up.net"), -obs.rows[0].at("q_down.net"),
-                1e-9 * obs.rows[0].at("q_up.in"));
+    // The steady step holds no storage change: what enters upstream leaves
+    // downstream, and the groups add up to nothing.
+    const auto& steady = obs.rows[0];
+    EXPECT_NEAR(steady.at("q_up.net"), -steady.at("q_down.net"), 1e-9 * steady.at("q_up.in"));
+    EXPECT_NEAR(steady.at("q_up.net") + steady.at("q_tail.net") + steady.at("q_seep.net"), 0.0,
+                1e-9 * steady.at("q_up.in"));
+    // A line that cuts the dam in two carries what enters upstream.
+    for (const char* line : {"q_mid", "q_slant"}) {
+        EXPECT_NEAR(steady.at(std::string(line) + ".net"), steady.at("q_up.net"),
+                    0.005 * steady.at("q_up.net"))
+            << line;
+        EXPECT_EQ(steady.at(std::string(line) + ".out"), 0.0) << line;
+    }
 
     const Csv balance = read_csv(e2e::read_file(s.file("DAM_BUILT.balance.csv")), false);
-    ASSERT_EQ(balance.rows.size(), 2u);
+    ASSERT_EQ(balance.rows.size(), 3u); // the steady step's rates, then two steps' volumes
+    for (const auto& b : balance.rows) EXPECT_EQ(b.at("stage"), 1.0); // the steady step opens it
+    // The steady row's groups hold the flux observations' rates and add up
+    // to its balance.
+    const auto& rates = balance.rows[0];
+    EXPECT_EQ(rates.at("dt"), 0.0);
+    double net = 0;
+    const std::pair<std::string, std::string> groups[] = {
+        {"upstream", "q_up"}, {"tailwater", "q_tail"}, {"seepage", "q_seep"}};
+    for (const auto& [group, flux] : groups) {
+        const double in = rates.at(group + ".in"), out = rates.at(group + ".out");
+        EXPECT_NEAR(in - out, steady.at(flux + ".net"), 1e-12 * rates.at("inflow")) << group;
+        net += in - out;
+    }
+    EXPECT_NEAR(net, rates.at("inflow") - rates.at("outflow"), 1e-12 * rates.at("inflow"));
+    EXPECT_LT(std::abs(rates.at("relative_error_percent")), 1e-6);
     double cumulative = 0;
     for (std::size_t k = 0; k < 2; ++k) {
-        const auto& b = balance.rows[k];
+        const auto& b = balance.rows[k + 1];
         const auto& o = obs.rows[k + 1];
         const double dt = b.at("dt"), scale = 1e-12 * b.at("inflow");
         EXPECT_NEAR(b.at("upstream.in"), o.at("q_up.in") * dt, scale);
@@ -163,6 +192,18 @@ kind = "flux"
 group = "top"
 )";
 
+// A gradient line from the column's bottom to its top and a section line
+// across it, on the column of 1 x 2 m.
+const std::string kLines = R"([observations.i_line]
+kind = "gradient-line"
+from = [0.5, 0.0]
+to = [0.5, 2.0]
+critical = 0.9
+[observations.q_across]
+kind = "section-flux"
+line = [[1.0, 1.0], [0.3, 1.1], [0.0, 1.0]]
+)";
+
 TEST(Observations, TheExitGradientOfAnUpwardFlowIsTheHeadDifferenceOverTheLength) {
     for (bool quads : {false, true}) {
         const Scratch s("observe_column");
@@ -172,7 +213,7 @@ TEST(Observations, TheExitGradientOfAnUpwardFlowIsTheHeadDifferenceOverTheLength
         r.h = 0.25;
         r.recombine = quads;
         buildtest::write_rectangle(r, s.file("rect.msh"));
-        e2e::write_file(s.file("column.toml"), kColumn);
+        e2e::write_file(s.file("column.toml"), kColumn + kLines);
         const e2e::ProgramRun b = buildtest::build_in(s.dir, "column.toml -o COLUMN.DAT");
         ASSERT_EQ(b.status, 0) << b.err;
         const e2e::ProgramRun run =
@@ -189,6 +230,13 @@ TEST(Observations, TheExitGradientOfAnUpwardFlowIsTheHeadDifferenceOverTheLength
         EXPECT_NEAR(row.at("h_mid"), 11.5, 1e-9);
         EXPECT_NEAR(row.at("p_mid"), 10.5, 1e-9);
         EXPECT_NEAR(row.at("q_top.out"), 2.0 * 1.5 * 1.0, 1e-6); // K i width
+        // The head falls by 3 over the 2 m from the bottom to the top, and
+        // the section, walked from right to left, has the upward flow cross
+        // it from its left to its right.
+        EXPECT_NEAR(row.at("i_line.mean"), 1.5, 1e-9);
+        EXPECT_NEAR(row.at("i_line.safety"), 0.9 / 1.5, 1e-9);
+        EXPECT_NEAR(row.at("q_across.in"), row.at("q_top.out"), 1e-9);
+        EXPECT_EQ(row.at("q_across.out"), 0.0);
         results::Header h;
         const std::vector<results::Step> steps = e2e::read_steps(s.file("COLUMN.bin"), h);
         ASSERT_EQ(steps.size(), 1u);

@@ -23,8 +23,10 @@ struct CommandCase {
     std::set<std::string> written; // every file created or changed, nothing else
 };
 
-const std::set<std::string> kRun = {"IN.PRN",      "RESULT.BIN",   "fort.110",     "fort.56",
-                                    "POSTOUT.TXT", "SCRATCH1.TMP", "SCRATCH2.TMP", "SCRATCH3.TMP"};
+// The unit square's steady run, its balance file too.
+const std::set<std::string> kRun = {"IN.PRN",       "RESULT.BIN",   "fort.110",
+                                    "fort.56",      "POSTOUT.TXT",  "SCRATCH1.TMP",
+                                    "SCRATCH2.TMP", "SCRATCH3.TMP", "IN.balance.csv"};
 
 std::set<std::string> with(std::set<std::string> files, const std::string& more) {
     files.insert(more);
@@ -80,13 +82,14 @@ std::vector<CommandCase> cases() {
          "IN.DAT --dir out -o listing.txt --results R2.BIN",
          0,
          "status  done",
-         {"listing.txt", "R2.BIN", "out/fort.110", "out/fort.56", "out/POSTOUT.TXT",
-          "out/SCRATCH1.TMP", "out/SCRATCH2.TMP", "out/SCRATCH3.TMP"}},
+         {"listing.txt", "listing.balance.csv", "R2.BIN", "out/fort.110", "out/fort.56",
+          "out/POSTOUT.TXT", "out/SCRATCH1.TMP", "out/SCRATCH2.TMP", "out/SCRATCH3.TMP"}},
         {"no file list",
          "model/in.dat",
          0,
          "status  done",
-         {"model/in.prn", "model/in.bin", "model/fort.110", "model/fort.56", "model/POSTOUT.TXT"}},
+         {"model/in.prn", "model/in.balance.csv", "model/in.bin", "model/fort.110", "model/fort.56",
+          "model/POSTOUT.TXT"}},
     };
     all.insert(all.end(), others.begin(), others.end());
     return all;

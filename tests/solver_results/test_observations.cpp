@@ -7,6 +7,8 @@
 #include "common/results/zero_contour.hpp"
 #include "solver/observe/observation_file.hpp"
 #include "solver/observe/observation_targets.hpp"
+#include "solver/observe/observation_text.hpp"
+#include "solver/results/group_budgets.hpp"
 #include "solver/results/head_gradient.hpp"
 #include "solver/results/observation_csv.hpp"
 #include "solver/results/water_table.hpp"
@@ -117,6 +119,26 @@ TEST(Observations, AHydrostaticFieldHasItsWaterTableAndPhreaticLineAtTheLevel) {
     }
 }
 
+// The observations of `text` at the pressure heads P on mesh m (one
+// material, conductivity 1, no tables): the cells of one row.
+struct Observed {
+    std::vector<ColumnName> names;
+    std::vector<Cell> cells;
+    double at(const std::string& name) const {
+        for (std::size_t k = 0; k < names.size(); ++k)
+            if (names[k].name == name) return cells[k].form == Cell::Empty ? NAN : cells[k].value;
+        ADD_FAILURE() << "no column " << name;
+        return NAN;
+    }
+};
+
+Observed observe_on(const std::string& path, const Mesh& m, const NodalState& st, int IFLOW = 2) {
+    const obs::Targets t = obs::resolve_targets(obs::read_observation_file(path), {m, IFLOW});
+    const Controls c = testing::controls(m, IFLOW, 1);
+    const Materials mat = testing::materials(1, 1.0, 1.0, 0.3, 0.0);
+    return {observation_columns(t), observe(t, {c, m, mat, st})};
+}
+
 struct Scratch {
     fs::path dir;
     Scratch() {
@@ -199,6 +221,42 @@ TEST(Observations, TheFileIsRefusedNamingLineAndKey) {
          ":2: units.length: a unit without commas, quotes or line breaks is expected"},
         {"[units]\ntime = \"d\\\"\"\n", ":2: units.time: a unit without commas"},
         {"[units]\ntime = \"\"\"\nd\nay\"\"\"\n", ":2: units.time: a unit without commas"},
+        // gradient lines: where, how long, and the critical gradient
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 1]\n",
+         ":4: observations.g.to: the line ends where it starts: it has no length"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\n",
+         ":1: observations.g: a gradient-line observation needs to"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, nan]\nto = [1, 2]\n",
+         ":3: observations.g.from: two finite numbers [x, y] are expected, not nan"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 20]\n",
+         ":4: observations.g.to: the point [1, 20] lies outside the mesh"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 2]\n"
+         "critical = -0.9\n",
+         ":5: observations.g.critical: a positive number is expected, not -0.9"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 2]\n"
+         "critical = 0.9\nsubmerged_unit_weight = 9\nwater_unit_weight = 10\n",
+         ":6: observations.g.submerged_unit_weight: give critical or the two unit weights"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 2]\n"
+         "submerged_unit_weight = 9\n",
+         ":5: observations.g.submerged_unit_weight: the submerged and the water unit weight go "
+         "together"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 2]\n"
+         "submerged_unit_weight = 9\nwater_unit_weight = 0\n",
+         ":6: observations.g.water_unit_weight: a positive number is expected, not 0"},
+        {"[observations.g]\nkind = \"gradient-line\"\nfrom = [1, 1]\nto = [1, 2]\n"
+         "critical = inf\n",
+         ":5: observations.g.critical: a finite number is expected, not inf"},
+        // section lines
+        {"[observations.s]\nkind = \"section-flux\"\nline = [[1, 1]]\n",
+         ":3: observations.s.line: a list of two or more points"},
+        {"[observations.s]\nkind = \"section-flux\"\nline = [1, 1]\n",
+         ":3: observations.s.line: a list of two or more points"},
+        {"[observations.s]\nkind = \"section-flux\"\nline = [[1, 0], [1, 1], [1, 1]]\n",
+         ":3: observations.s.line: the points 2 and 3 are the same"},
+        {"[observations.s]\nkind = \"section-flux\"\nline = [[1, 0], [9, 1]]\n",
+         ":3: observations.s.line: the point [9, 1] lies outside the mesh"},
+        {"[observations.s]\nkind = \"section-flux\"\nline = [[1, 0], [2, -inf]]\n",
+         ":3: observations.s.line: two finite numbers [x, y] are expected, not inf"},
     };
     for (const auto& c : cases) {
         const std::string got = refusal(s, c.text);
@@ -226,9 +284,172 @@ TEST(Observations, ColumnsFollowTheFileWithTheirUnits) {
     const obs::Targets t = obs::resolve_targets(f, {m, 2});
     EXPECT_EQ(observation_header(t, 2),
               "stage,step,time,z_flux.in,z_flux.out,z_flux.net,a_head,i.max,i.max_element,"
-              "i.upward,i.upward_element,face.exit,face.length,s\n"
-              ",,d,m2/d,m2/d,m2/d,m,,,,,m,m,");
+              "i.max_x,i.max_y,i.upward,i.upward_element,i.upward_x,i.upward_y,face.exit,"
+              "face.length,s\n"
+              ",,d,m2/d,m2/d,m2/d,m,,,m,m,,,m,m,m,m,");
     EXPECT_NE(observation_header(t, 1).find("m3/d"), std::string::npos);
+}
+
+TEST(Observations, AGradientMaximumIsPlacedAtItsElementsCentroid) {
+    // total head x^2 + (y - 3)^2 + 0.1 x y on the 4 x 3 grid: the steepest
+    // element is the bottom right one, the steepest upward the bottom left.
+    const Scratch s;
+    const Mesh m = testing::grid(5, 4, 1.0, 1.0);
+    NodalState st = testing::state(m.NUMNP);
+    for (int n = 1; n <= m.NUMNP; ++n) {
+        const double x = m.X[n], y = m.Y[n];
+        st.P[n] = x * x + (y - 3) * (y - 3) + 0.1 * x * y - y;
+    }
+    const std::string path =
+        s.write("[observations.i]\nkind = \"gradient\"\nelements = [1, 2, 3, 4, 5, 6, 7, 8, "
+                "9, 10, 11, 12]\n");
+    const Observed o = observe_on(path, m, st);
+    EXPECT_EQ(o.at("i.max_x"), 3.5);
+    EXPECT_EQ(o.at("i.max_y"), 0.5);
+    EXPECT_EQ(o.at("i.upward_x"), 0.5);
+    EXPECT_EQ(o.at("i.upward_y"), 0.5);
+    const int steepest = static_cast<int>(o.at("i.max_element"));
+    double x = 0, y = 0;
+    for (int a = 0; a < 4; ++a) {
+        x += m.X[m.KX[steepest][a]] / 4;
+        y += m.Y[m.KX[steepest][a]] / 4;
+    }
+    EXPECT_EQ(x, 3.5);
+    EXPECT_EQ(y, 0.5);
+    // no upward in a horizontal plane: its place is empty too
+    const Observed plane = observe_on(path, m, st, 0);
+    EXPECT_TRUE(std::isnan(plane.at("i.upward_x")));
+    EXPECT_FALSE(std::isnan(plane.at("i.max_x")));
+}
+
+TEST(Observations, ANodeSharedByTwoBudgetGroupsCountsInTheFirstInFluxesAsInBudgets) {
+    // Node 5 is in both groups; its discharge counts once, in the group
+    // listed first under [budgets], and a flux of a node set that is no
+    // budget group counts all its nodes.
+    const Scratch s;
+    const Mesh m = distorted(false);
+    NodalState st = testing::state(m.NUMNP);
+    for (int n = 1; n <= m.NUMNP; ++n) st.Q[n] = 0.1 * n * (n % 2 ? 1 : -1);
+    const std::string sets = "[node_sets]\nbase = [1, 2, 3, 4, 5]\nright = [5, 10, 15, 20]\n"
+                             "both = [1, 2, 3, 4, 5, 10, 15, 20]\n";
+    const std::string fluxes = "[observations.q_base]\nkind = \"flux\"\ngroup = \"base\"\n"
+                               "[observations.q_right]\nkind = \"flux\"\ngroup = \"right\"\n"
+                               "[observations.q_both]\nkind = \"flux\"\ngroup = \"both\"\n";
+    const struct {
+        std::string groups;
+        double base, right;
+    } cases[] = {
+        {"[\"right\", \"base\"]", 0.1 - 0.2 + 0.3 - 0.4, 0.5 - 1.0 + 1.5 - 2.0},
+        {"[\"base\", \"right\"]", 0.1 - 0.2 + 0.3 - 0.4 + 0.5, -1.0 + 1.5 - 2.0},
+    };
+    for (const auto& c : cases) {
+        const std::string path = s.write(sets + "[budgets]\ngroups = " + c.groups + "\n" + fluxes);
+        const Observed o = observe_on(path, m, st);
+        EXPECT_NEAR(o.at("q_base.net"), c.base, 1e-12) << c.groups;
+        EXPECT_NEAR(o.at("q_right.net"), c.right, 1e-12) << c.groups;
+        EXPECT_NEAR(o.at("q_both.net"), o.at("q_base.net") + o.at("q_right.net"), 1e-12);
+        // the budgets count each node where the flux observations do
+        const obs::Targets t = obs::resolve_targets(obs::read_observation_file(path), {m, 2});
+        GroupBudgets b{t.groups, t.group_of_node, {}, {}};
+        add_group_step(b, st.Q, 1.0, true);
+        for (std::size_t g = 0; g < b.names.size(); ++g)
+            EXPECT_NEAR(b.step[g].in - b.step[g].out, o.at("q_" + b.names[g] + ".net"), 1e-12);
+    }
+}
+
+// Total head 10 - 0.5 x on a saturated section of conductivity 1: a
+// horizontal Darcy flux of 0.5 everywhere.
+NodalState falling_head(const Mesh& m) {
+    NodalState st = testing::state(m.NUMNP);
+    for (int n = 1; n <= m.NUMNP; ++n) st.P[n] = 10.0 - 0.5 * m.X[n] - m.Y[n];
+    return st;
+}
+
+TEST(Observations, AGradientLineGivesTheHeadDifferenceOverItsLengthAndTheSafetyAgainstHeave) {
+    const Scratch s;
+    const struct {
+        const char* what;
+        std::string keys;
+        double mean, safety; // safety NAN: empty
+    } cases[] = {
+        {"down the flow", "from = [0.5, 1.0]\nto = [3.5, 2.0]\ncritical = 0.9\n",
+         1.5 / std::sqrt(10.0), 0.9 * std::sqrt(10.0) / 1.5},
+        {"unit weights",
+         "from = [0.5, 1.0]\nto = [3.5, 2.0]\nsubmerged_unit_weight = 9.0\n"
+         "water_unit_weight = 9.81\n",
+         1.5 / std::sqrt(10.0), 9.0 / 9.81 * std::sqrt(10.0) / 1.5},
+        {"against the flow", "from = [3.5, 2.0]\nto = [0.5, 1.0]\ncritical = 0.9\n",
+         -1.5 / std::sqrt(10.0), NAN},
+        {"across the flow", "from = [2.0, 0.5]\nto = [2.0, 2.5]\ncritical = 0.9\n", 0.0, NAN},
+        {"no critical gradient", "from = [0.0, 0.0]\nto = [4.0, 3.0]\n", 2.0 / 5.0, NAN},
+    };
+    for (bool triangles : {false, true}) {
+        const Mesh m = distorted(triangles);
+        for (const auto& c : cases) {
+            const Observed o =
+                observe_on(s.write("[observations.g]\nkind = \"gradient-line\"\n" + c.keys), m,
+                           falling_head(m));
+            EXPECT_NEAR(o.at("g.mean"), c.mean, 1e-12) << c.what;
+            if (std::isnan(c.safety)) {
+                EXPECT_TRUE(std::isnan(o.at("g.safety"))) << c.what;
+            } else {
+                EXPECT_NEAR(o.at("g.safety"), c.safety, 1e-12) << c.what;
+            }
+        }
+    }
+}
+
+TEST(Observations, ASectionLineCarriesTheFlowAcrossIt) {
+    const Scratch s;
+    const double two_pi = 2.0 * 3.14159265358979323846;
+    const struct {
+        const char* what;
+        std::string line;
+        int IFLOW;
+        double in, out;
+        bool on_sides = false; // on the undistorted grid, along its sides at x = 2
+    } cases[] = {
+        {"walking up: left to right", "[[2.3, 0.0], [2.3, 3.0]]", 2, 1.5, 0.0},
+        {"walking down: right to left", "[[2.3, 3.0], [2.3, 0.0]]", 2, 0.0, 1.5},
+        {"along the sides of elements", "[[2.0, 0.0], [2.0, 3.0]]", 2, 1.5, 0.0, true},
+        {"a bend and a part along the flow", "[[1.0, 0.0], [2.5, 1.5], [2.5, 2.0], [3.0, 2.0]]", 2,
+         1.0, 0.0},
+        {"there and back", "[[1.5, 0.5], [1.5, 2.5], [2.5, 2.5], [2.5, 0.5]]", 2, 1.0, 1.0},
+        {"around the axis", "[[2.3, 0.0], [2.3, 3.0]]", 1, 0.5 * two_pi * 2.3 * 3.0, 0.0},
+    };
+    for (bool triangles : {false, true}) {
+        for (const auto& c : cases) {
+            const Mesh m = c.on_sides ? testing::grid(5, 4, 1.0, 1.0) : distorted(triangles);
+            const Observed o = observe_on(
+                s.write("[observations.q]\nkind = \"section-flux\"\nline = " + c.line + "\n"), m,
+                falling_head(m), c.IFLOW);
+            EXPECT_NEAR(o.at("q.in"), c.in, 1e-12) << c.what << ", triangles " << triangles;
+            EXPECT_NEAR(o.at("q.out"), c.out, 1e-12) << c.what << ", triangles " << triangles;
+            EXPECT_NEAR(o.at("q.net"), c.in - c.out, 1e-12) << c.what;
+        }
+    }
+}
+
+TEST(Observations, TheNewKindsAreWrittenBackAsTheyWereRead) {
+    // A program that writes an observation file (the builder) writes what
+    // was read: the ends and critical gradient of a line, a section line.
+    const Scratch s;
+    const obs::ObservationFile first = obs::read_observation_file(s.write(
+        "[observations.g]\nkind = \"gradient-line\"\nfrom = [0.5, 1]\nto = [0.5, 2.75]\n"
+        "submerged_unit_weight = 9.0\nwater_unit_weight = 9.81\n"
+        "[observations.q]\nkind = \"section-flux\"\nline = [[1, 0], [1.5, 1.25], [2, 3]]\n"));
+    const obs::ObservationFile again =
+        obs::read_observation_file(s.write(obs::observation_text(first)));
+    ASSERT_EQ(again.observations.size(), 2u);
+    const obs::Observation &g = again.observations[0], &q = again.observations[1];
+    EXPECT_EQ(g.kind, obs::Kind::GradientLine);
+    EXPECT_EQ(g.from, first.observations[0].from);
+    EXPECT_EQ(g.to, first.observations[0].to);
+    ASSERT_TRUE(g.critical);
+    EXPECT_EQ(*g.critical, 9.0 / 9.81);
+    EXPECT_EQ(q.kind, obs::Kind::SectionFlux);
+    EXPECT_EQ(q.line, first.observations[1].line);
+    EXPECT_EQ(q.line.size(), 3u);
 }
 
 } // namespace

@@ -116,13 +116,41 @@ TEST(WaterBalance, HeaderNamesEveryTermForTheStepAndTheStage) {
     EXPECT_EQ(header, expected);
 }
 
-TEST(WaterBalance, SteadyRunsWriteNoBalanceFile) {
-    Input in = confined_column({"steady", 2, 1}, 0.05);
-    in.KSTAGE = 1;
-    const Solved s = solve(in, "balance_steady");
-    ASSERT_EQ(s.run.status, 0) << s.run.err;
-    EXPECT_TRUE(file_exists(s.dir + "/OUT.PRN"));
-    EXPECT_FALSE(file_exists(s.dir + "/OUT.balance.csv"));
+// A steady step writes its rates (volume per time) in a row of its own,
+// step 0 and dt 0: the column's inflow 2q leaves through its base. Alone, it
+// begins a stage; after nonsteady steps it ends theirs.
+TEST(WaterBalance, SteadyStepsWriteTheirRates) {
+    const struct {
+        const char* what;
+        int KSTAGE;
+    } cases[] = {{"steady only", 1}, {"nonsteady, then the final steady state", -2}};
+    const double q = 0.05;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input in = confined_column({"steady", 2, 1}, q);
+        in.KSTAGE = c.KSTAGE;
+        in.TMAX = 3;
+        const Solved s = solve(in, "balance_steady");
+        ASSERT_EQ(s.run.status, 0) << s.run.err;
+        const BalanceTable t = read_balance(s.file("OUT.balance.csv"));
+        ASSERT_GE(t.rows(), 1u);
+        const std::size_t r = t.rows() - 1;
+        EXPECT_EQ(t["stage"][r], 1.0);
+        EXPECT_EQ(t["step"][r], 0.0);
+        EXPECT_EQ(t["time"][r], 0.0);
+        EXPECT_EQ(t["dt"][r], 0.0);
+        EXPECT_NEAR(t["flux_in"][r], 2 * q, 1e-12);
+        EXPECT_NEAR(t["head_out"][r], 2 * q, 1e-9);
+        EXPECT_EQ(t["storage_change"][r], 0.0);
+        EXPECT_NEAR(t["balance_error"][r], 0.0, 1e-9);
+        for (const char* k : {"flux_in", "head_out", "inflow", "relative_error_percent"})
+            EXPECT_EQ(t[std::string("cum_") + k][r], t[k][r]) << k;
+        for (std::size_t k = 0; k < r; ++k) {
+            EXPECT_EQ(t["stage"][k], 1.0);
+            EXPECT_GT(t["dt"][k], 0.0);
+        }
+        EXPECT_EQ(t.rows() > 1u, c.KSTAGE == -2) << "nonsteady rows before the steady one";
+    }
 }
 
 // A new stage starts the cumulative columns again, as the listing's
