@@ -119,6 +119,18 @@ double initial_pressure(const Model& model, double x, double y) {
     return 0;
 }
 
+namespace {
+
+// A water level holds only the part of its face below it: above, a slope of
+// a section is unsaturated soil that the water cannot reach, and holding it
+// at the level's head would keep it at a suction that draws water out of
+// the soil. In a horizontal plane y is no elevation and every node is held.
+bool above_its_head(const Model& model, const Boundary& b, double y) {
+    return b.kind == BoundaryKind::Head && model.IFLOW != 0 && b.head < y;
+}
+
+} // namespace
+
 BoundaryData apply_boundaries(const Model& model, const Mesh& mesh) {
     BoundaryData data;
     data.nodes.resize(mesh.nodes());
@@ -128,11 +140,22 @@ BoundaryData apply_boundaries(const Model& model, const Mesh& mesh) {
     // Which boundary holds each node.
     std::vector<int> owner(mesh.nodes(), -1);
     const auto& bs = model.boundaries;
-    for (std::size_t i = 0; i < bs.size(); ++i)
-        for (int n : group_of(model, mesh, bs[i].group, bs[i].origin).nodes)
+    for (std::size_t i = 0; i < bs.size(); ++i) {
+        int above = 0;
+        for (int n : group_of(model, mesh, bs[i].group, bs[i].origin).nodes) {
+            if (above_its_head(model, bs[i], mesh.y[n])) {
+                ++above;
+                continue;
+            }
             if (owner[n] < 0 ||
                 boundary_strength(bs[i].kind) > boundary_strength(bs[owner[n]].kind))
                 owner[n] = static_cast<int>(i);
+        }
+        if (above > 0)
+            data.notes.push_back("boundaries." + bs[i].group + ": " + std::to_string(above) +
+                                 " node(s) above its head are not held: they are free (no-flow, "
+                                 "or the other boundary that holds them)");
+    }
 
     for (std::size_t i = 0; i < bs.size(); ++i) {
         const Boundary& b = bs[i];

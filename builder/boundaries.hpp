@@ -9,6 +9,7 @@
 #include "builder/model.hpp"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace build {
@@ -41,6 +42,7 @@ struct BoundaryData {
     std::vector<TimedGroup> head_tables, flux_tables;
     std::optional<SurfaceData> surface;
     std::optional<WellData> well;
+    std::vector<std::string> notes; // what the build decided for the user to know
 };
 
 // Higher wins a shared node.

@@ -185,6 +185,7 @@ BuildSummary run(const BuildRequest& request, std::ostream& log, std::ostream& w
         << " after reverse Cuthill-McKee\n";
 
     const BoundaryData boundaries = apply_boundaries(model, mesh);
+    for (const std::string& note : boundaries.notes) log << "note: " << note << "\n";
     for (const Boundary& b : model.boundaries)
         if (b.kind == BoundaryKind::Well && model.IFLOW != 1)
             fail_at(model.path, b.origin, "a well needs flow = \"axisymmetric\"");

@@ -168,6 +168,63 @@ free = ["left"]
         }
 }
 
+// A water level holds only the part of its face below it, in steady steps
+// as in transient ones: a constant head leaves the nodes above it free when
+// the model is built, and the steady step of a head table releases the nodes
+// its starting level lies below.
+TEST(BoundaryKinds, AWaterLevelHoldsOnlyTheFaceBelowIt) {
+    const std::string model = R"(title = "LEVELS BELOW THE TOP OF THEIR FACES"
+mesh = "rect.geo"
+flow = "vertical"
+regime = "unconfined"
+analysis = "steady-then-transient"
+print_times = [1.0]
+[time]
+dt = 0.25
+dt_max = 0.25
+end = 1.0
+tolerance = 1e-3
+max_iterations = 30
+max_iterations_steady = 100
+weighting = "implicit"
+[initial]
+water_table = 1.0
+[boundaries.left]
+type = "head"
+head = 0.6
+[boundaries.right]
+type = "head"
+head = 1.3
+[boundaries.bank]
+type = "head"
+table = [[0.0, 1.3], [1.0, 1.8]]
+[transient]
+free = ["left"]
+)" + kSoils;
+    const e2e::Solved s = build_and_solve(model, kTwoLayers);
+    expect_normal_end(s);
+    ASSERT_GE(s.steps.size(), 2u);
+    const results::Step& steady = s.steps.front();
+    int held = 0, free = 0;
+    for (int n = 1; n <= s.header.NUMNP; ++n) {
+        const double x = s.header.X[n], y = s.header.Y[n];
+        const double level = x == 0.0 ? 0.6 : 1.3;
+        if (x != 0.0 && x != 3.0) continue;
+        if (x == 0.0 && y > 1.0) continue; // the cap's side holds no boundary
+        if (y <= level) {
+            EXPECT_GE(steady.KODE[n], 1) << "(" << x << ", " << y << ")";
+            EXPECT_NEAR(steady.P[n], level - y, 1e-9) << "(" << x << ", " << y << ")";
+            ++held;
+        } else {
+            EXPECT_LT(steady.KODE[n], 1) << "(" << x << ", " << y << ")";
+            EXPECT_EQ(steady.Q[n], 0.0) << "(" << x << ", " << y << ")";
+            ++free;
+        }
+    }
+    EXPECT_GT(held, 0);
+    EXPECT_GT(free, 0);
+}
+
 TEST(BoundaryKinds, AWellScreenIsARunOfNodesTiedToTheWaterLevel) {
     const std::string geo =
         "Point(1) = {0.1, 0, 0, 0.5}; Point(2) = {30, 0, 0, 3};\n"
