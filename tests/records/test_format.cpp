@@ -63,7 +63,7 @@ TEST(Format, ReversionRepeatsTheWholeLayoutWithoutGroups) {
     rec::format(out, rec::parse_layout("14I5"), v);
     std::string want;
     for (int i = 1; i <= 20; ++i) {
-        char b[8];
+        char b[16];
         std::snprintf(b, sizeof b, "%5d", i);
         want += b;
         if (i == 14 || i == 20) want += '\n';
