@@ -2,6 +2,7 @@
 
 #include "builder/boundaries.hpp"
 #include "common/app/failure.hpp"
+#include "common/vocabulary/output_files.hpp"
 #include "solver/observe/observation_tables.hpp"
 #include "solver/observe/observation_targets.hpp"
 #include "solver/observe/observation_text.hpp"
@@ -90,7 +91,9 @@ obs::ObservationFile observation_file(const Model& model, const Mesh& mesh) {
 
 std::string observation_file_name(const std::string& output_path) {
     const std::filesystem::path p(output_path);
-    return (p.parent_path() / (p.stem().string() + ".observe.toml")).string();
+    return (p.parent_path() /
+            (p.stem().string() + std::string(vocabulary::output_files::observation_file)))
+        .string();
 }
 
 void write_observation_file(const Model& model, const Mesh& mesh, const std::string& output_path,

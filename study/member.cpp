@@ -1,6 +1,7 @@
 #include "study/member.hpp"
 
 #include "common/app/failure.hpp"
+#include "common/vocabulary/output_files.hpp"
 #include "study/builder_model.hpp"
 #include "study/csv.hpp"
 #include "study/member_status.hpp"
@@ -81,9 +82,9 @@ bool write_member_input(const Study& s, const std::string& dir, const std::vecto
 }
 
 std::string write_observation_file(const Study& s, const std::string& dir) {
-    const std::string observe = dir + "/study.observe.toml";
-    const std::string built =
-        dir + "/" + fs::path(member_input_name(s)).stem().string() + ".observe.toml";
+    const std::string observe = dir + "/" + study_observation_file();
+    const std::string built = dir + "/" + fs::path(member_input_name(s)).stem().string() +
+                              std::string(vocabulary::output_files::observation_file);
     write_whole_file(observe, observation_file_text(s, s.model.builder_path.empty() ? "" : built));
     return observe;
 }
@@ -105,8 +106,12 @@ std::string member_input_name(const Study& s) {
     return model_stem(s) + ".DAT";
 }
 
+std::string study_observation_file() {
+    return "study" + std::string(vocabulary::output_files::observation_file);
+}
+
 std::string member_observations_name(const Study& s) {
-    return model_stem(s) + ".observations.csv";
+    return model_stem(s) + std::string(vocabulary::output_files::observations);
 }
 
 void align_parameters(Study& s, const MemberTable& t) {

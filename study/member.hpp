@@ -13,6 +13,8 @@ namespace study {
 // observations table beside its listing.
 std::string member_input_name(const Study& s);
 std::string member_observations_name(const Study& s);
+// The observation file the study writes into each member's folder for the solver.
+std::string study_observation_file();
 
 // Puts the study's parameters in the order of members.csv's columns.
 void align_parameters(Study& s, const MemberTable& t);

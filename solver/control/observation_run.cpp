@@ -1,6 +1,7 @@
 #include "solver/control/observation_run.hpp"
 
 #include "common/app/failure.hpp"
+#include "common/vocabulary/output_files.hpp"
 #include "solver/control/analysis.hpp"
 #include "solver/control/singular.hpp"
 
@@ -14,7 +15,8 @@ namespace fs = std::filesystem;
 std::string observation_file_for(const std::string& input, const std::string& given) {
     if (!given.empty()) return given;
     const fs::path beside =
-        fs::path(input).parent_path() / (fs::path(input).stem().string() + ".observe.toml");
+        fs::path(input).parent_path() /
+        (fs::path(input).stem().string() + std::string(vocabulary::output_files::observation_file));
     std::error_code ec;
     return fs::is_regular_file(beside, ec) ? beside.string() : std::string();
 }

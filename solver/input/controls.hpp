@@ -2,15 +2,16 @@
 // The title, control records 2 to 6, material-table sizes, the time record,
 // the print-out times and the pool sizes: everything that sizes and switches
 // the whole run.
+#include "common/vocabulary/solver_names.hpp"
+
 #include <string>
 #include <vector>
 
 namespace seep {
 
-// NSOLV values the control record admits: 0 band, 1 conjugate gradients,
-// 2 sparse Cholesky, 3 algebraic-multigrid CG (the entries of the solver
-// table, which the input knows only by their count).
-inline constexpr int kSolverChoices = 4;
+// NSOLV values the control record admits: 0 up to this count less one (the
+// solvers of the vocabulary, which the input knows only by their count).
+inline constexpr int kSolverChoices = vocabulary::solver_count;
 
 // Most past passes the accelerated Picard iteration may combine.
 inline constexpr int kMaxPicardDepth = 10;

@@ -76,9 +76,12 @@ void require_nothing_after(const rec::InFile& in, const rec::Field& last, int wi
 
 void require_solver(const rec::InFile& in, const rec::Field& f) {
     if (f.i >= 0 && f.i < kSolverChoices) return;
-    rec::reject(in, f,
-                named(f, "NSOLV") + " must be 0 (band), 1 (conjugate gradients), 2 (sparse "
-                                    "Cholesky) or 3 (algebraic-multigrid conjugate gradients)");
+    std::string choices;
+    for (const vocabulary::SolverName& s : vocabulary::solver_names) {
+        if (s.NSOLV > 0) choices += s.NSOLV + 1 == kSolverChoices ? " or " : ", ";
+        choices += std::to_string(s.NSOLV) + " (" + std::string(s.words) + ")";
+    }
+    rec::reject(in, f, named(f, "NSOLV") + " must be " + choices);
 }
 
 } // namespace seep

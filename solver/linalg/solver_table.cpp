@@ -23,10 +23,10 @@ SolveOutcome pcg(EquationStore& s, const SolveCall& call, SolverWork& work) {
 
 const std::vector<SolverEntry>& solver_entries() {
     static const std::vector<SolverEntry> table{
-        {0, "band", StoreKind::Band, true, false, nullptr, band},
-        {1, "pcg", StoreKind::Rows, true, true, nullptr, pcg},
-        {2, "cholesky", StoreKind::Rows, false, false, cholesky_words, solve_cholesky},
-        {3, "amg", StoreKind::Rows, false, true, amg_words, solve_amg},
+        {0, StoreKind::Band, true, false, nullptr, band},
+        {1, StoreKind::Rows, true, true, nullptr, pcg},
+        {2, StoreKind::Rows, false, false, cholesky_words, solve_cholesky},
+        {3, StoreKind::Rows, false, true, amg_words, solve_amg},
     };
     return table;
 }

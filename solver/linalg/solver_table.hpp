@@ -2,7 +2,9 @@
 // The solver choices. Each NSOLV names one entry: the store its system is
 // assembled into, whether that store lives in the WORK.LST pools, the rule
 // for the start vector, the words it needs outside the pools, and the solve.
-// A further solver is one more file with its solve and one more entry.
+// A further solver is one more file with its solve, one more entry here and
+// its name in the vocabulary.
+#include "common/vocabulary/solver_names.hpp"
 #include "solver/linalg/equation_store.hpp"
 #include "solver/linalg/pcg_solver.hpp"
 #include "solver/linalg/solvable.hpp"
@@ -35,7 +37,6 @@ struct SolverWork {
 
 struct SolverEntry {
     int NSOLV;
-    const char* name;
     StoreKind store;
     // The storage reports are checked against the pools (MEMORY OVER).
     bool pooled;
@@ -49,6 +50,8 @@ struct SolverEntry {
     // SingularSystem naming a node when the system turns out not to be
     // positive definite while it is solved.
     SolveOutcome (*solve)(EquationStore& s, const SolveCall& call, SolverWork& work);
+    // The name the outside world knows it by (the vocabulary's).
+    const char* name = vocabulary::solver_name(NSOLV).name.data();
 };
 
 // The entry of NSOLV; a value without an entry is a program fault

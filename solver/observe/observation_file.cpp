@@ -13,34 +13,37 @@ namespace obs {
 
 namespace {
 
+// What the file asks of each kind besides its name and columns (which the
+// vocabulary holds).
 struct KindEntry {
-    const char* name;
     Kind kind;
     std::vector<std::vector<const char*>> choices; // one key of each group; groups all needed
-    std::vector<std::string> columns;              // what follows the name in its columns
     std::vector<const char*> optional = {};        // keys that may be left out
+    const char* name = vocabulary::observation_kind(kind).name.data();
+    std::vector<std::string> columns = endings(kind);
+
+    static std::vector<std::string> endings(Kind kind) {
+        std::vector<std::string> out;
+        for (std::string_view end : vocabulary::observation_kind(kind).columns)
+            out.emplace_back(end);
+        return out;
+    }
 };
 
 const std::vector<KindEntry>& kinds() {
     static const std::vector<KindEntry> table = {
-        {"head", Kind::Head, {{"point", "node"}}, {""}},
-        {"pressure", Kind::Pressure, {{"point", "node"}}, {""}},
-        {"saturation", Kind::Saturation, {{"point", "node"}}, {""}},
-        {"water-content", Kind::WaterContent, {{"point", "node"}}, {""}},
-        {"flux", Kind::Flux, {{"group", "nodes"}}, {".in", ".out", ".net"}},
-        {"water-table", Kind::WaterTable, {{"x"}}, {""}},
-        {"gradient",
-         Kind::Gradient,
-         {{"elements", "element_set", "group"}},
-         {".max", ".max_element", ".max_x", ".max_y", ".upward", ".upward_element", ".upward_x",
-          ".upward_y"}},
-        {"seepage-face", Kind::SeepageFace, {{"group", "nodes"}}, {".exit", ".length"}},
-        {"gradient-line",
-         Kind::GradientLine,
+        {Kind::Head, {{"point", "node"}}},
+        {Kind::Pressure, {{"point", "node"}}},
+        {Kind::Saturation, {{"point", "node"}}},
+        {Kind::WaterContent, {{"point", "node"}}},
+        {Kind::Flux, {{"group", "nodes"}}},
+        {Kind::WaterTable, {{"x"}}},
+        {Kind::Gradient, {{"elements", "element_set", "group"}}},
+        {Kind::SeepageFace, {{"group", "nodes"}}},
+        {Kind::GradientLine,
          {{"from"}, {"to"}},
-         {".mean", ".safety"},
          {"critical", "submerged_unit_weight", "water_unit_weight"}},
-        {"section-flux", Kind::SectionFlux, {{"line"}}, {".in", ".out", ".net"}},
+        {Kind::SectionFlux, {{"line"}}},
     };
     return table;
 }

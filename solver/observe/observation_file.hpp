@@ -4,6 +4,8 @@
 // lists, and the observations written at every completed step. Reading
 // checks the file on its own (keys, kinds, set names); what needs the mesh
 // is checked by observation_targets.hpp.
+#include "common/vocabulary/observation_kinds.hpp"
+
 #include <array>
 #include <map>
 #include <optional>
@@ -12,18 +14,7 @@
 
 namespace obs {
 
-enum class Kind {
-    Head,
-    Pressure,
-    Saturation,
-    WaterContent,
-    Flux,
-    WaterTable,
-    Gradient,
-    SeepageFace,
-    GradientLine,
-    SectionFlux
-};
+using Kind = vocabulary::ObservationKind;
 
 // The kind's name in the file ("water-content").
 const char* kind_name(Kind kind);

@@ -1,5 +1,7 @@
 #include "solver/results/balance_file.hpp"
 
+#include "common/vocabulary/output_files.hpp"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -36,7 +38,9 @@ std::string term_values(const BalanceTerms& t) {
 } // namespace
 
 std::string balance_file_name(const std::string& listing) {
-    return std::filesystem::path(listing).replace_extension(".balance.csv").string();
+    return std::filesystem::path(listing)
+        .replace_extension(vocabulary::output_files::balance)
+        .string();
 }
 
 std::string balance_header() {

@@ -1,5 +1,7 @@
 #include "solver/results/observation_csv.hpp"
 
+#include "common/vocabulary/output_files.hpp"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -21,7 +23,9 @@ std::string unit_text(Unit unit, const obs::Targets& t, int IFLOW) {
 } // namespace
 
 std::string observation_file_name(const std::string& listing) {
-    return std::filesystem::path(listing).replace_extension(".observations.csv").string();
+    return std::filesystem::path(listing)
+        .replace_extension(vocabulary::output_files::observations)
+        .string();
 }
 
 std::string observation_header(const obs::Targets& targets, int IFLOW) {

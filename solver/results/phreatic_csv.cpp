@@ -1,6 +1,7 @@
 #include "solver/results/phreatic_csv.hpp"
 
 #include "common/results/zero_contour.hpp"
+#include "common/vocabulary/output_files.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +9,9 @@
 namespace seep {
 
 std::string phreatic_file_name(const std::string& listing) {
-    return std::filesystem::path(listing).replace_extension(".phreatic.csv").string();
+    return std::filesystem::path(listing)
+        .replace_extension(vocabulary::output_files::phreatic)
+        .string();
 }
 
 bool write_phreatic_step(PhreaticCsv& csv, const Mesh& mesh, const std::vector<double>& P, int step,

@@ -2,6 +2,7 @@
 
 #include "common/app/exit_status.hpp"
 #include "common/app/failure.hpp"
+#include "common/vocabulary/output_files.hpp"
 #include "study/calibration/calibration_reader.hpp"
 #include "study/calibration/model_runs.hpp"
 #include "study/csv.hpp"
@@ -113,7 +114,8 @@ std::string quoted(const std::string& s) {
 
 std::string model_script(const Calibration& c) {
     std::string solver = quoted(sibling_program("seepage_solver")) + " " +
-                         member_input_name(c.study) + " --dir . -q --observe study.observe.toml";
+                         member_input_name(c.study) + " --dir . -q --observe " +
+                         study_observation_file();
     if (!c.study.model.solver.empty()) solver += " --solver " + c.study.model.solver;
     if (!c.study.model.storage.empty()) solver += " --storage " + c.study.model.storage;
     return "#!/bin/sh\n"

@@ -217,7 +217,7 @@ TEST_P(SingularSystems, EverySolverRefusesTheSameWayOrSolves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSolvers, SingularSystems,
-                         ::testing::Combine(::testing::Values(0, 1, 2, 3),
+                         ::testing::Combine(::testing::Range(0, vocabulary::solver_count),
                                             ::testing::Range(0, static_cast<int>(cases().size()))),
                          case_name);
 

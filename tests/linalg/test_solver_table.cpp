@@ -120,9 +120,10 @@ TEST_P(EverySolver, LeavesEveryHeadAsItIsWhenEveryNodeIsPrescribed) {
     EXPECT_EQ(out, P);
 }
 
-INSTANTIATE_TEST_SUITE_P(Solvers, EverySolver, ::testing::Values(0, 1, 2, 3), [](const auto& info) {
-    return std::string(seep::solver_entry(info.param).name);
-});
+INSTANTIATE_TEST_SUITE_P(Solvers, EverySolver, ::testing::Range(0, vocabulary::solver_count),
+                         [](const auto& info) {
+                             return std::string(seep::solver_entry(info.param).name);
+                         });
 
 // Both iterative solvers stop the run with code 999 after the failure line
 // when the limit comes first, and write nothing to the listing then.
