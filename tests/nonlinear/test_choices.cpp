@@ -102,19 +102,16 @@ TEST(Choices, SeepageFacesOfTheSwitchToNonsteadyOpenAndClose) {
 TEST(Choices, NodeLosingItsLastActiveElementStopsTheRunNamingIt) {
     const Grid g = grid(6, 5.0, 2, 1.0);
     for (int nsolv : {0, 1}) {
-        Input in;
+        Input in = grid_model(g);
         in.title = "ORPHANED NODES";
-        in.NUMNP = g.nodes();
-        in.NUMEL = g.elements();
         in.NSOLV = nsolv;
-        in.elements = element_records(g);
         in.materials = material(1, 1, 0.3, 0.1);
         in.KSTAGE = -1;
         in.DT = in.DTMAX = 1;
         in.TMAX = 2;
-        for (int i = 0; i < g.nx; ++i)
-            for (int j = 0; j < g.ny; ++j)
-                in.nodes += node(g.node(i, j), i == 0 ? 1 : 0, g.x[i], g.y[j], i == 0 ? 1.0 : 0.0);
+        in.nodes = grid_nodes(g, [](int i, int) -> NodeValues {
+            return {i == 0 ? 1 : 0, i == 0 ? 1.0 : 0.0};
+        });
         in.stages = I(1, 5) + "\n" + I(0, 10) + I(0, 10) + I(0, 10) + I(1, 10) + "\n" +
                     I(g.elements(), 10) + I(0, 10) + "\n" + F(1, 10) + F(1, 10) + F(1, 10) +
                     F(2, 10) + F(1e-3, 10) + "\n\n";
