@@ -55,9 +55,9 @@ struct NewFaces {
         in.TMAX = 4.0;
         in.NT = 4;
         in.TPRINT = {0.02, 0.5, 1.0, 4.0};
-        for (int i = 0; i < g.nx; ++i)
-            for (int j = 0; j < g.ny; ++j)
-                in.nodes += node(g.node(i, j), i == 0 ? 1 : 0, g.x[i], g.y[j], 1.8 - g.y[j]);
+        in.nodes += grid_nodes(g, [&](int i, int j) -> NodeValues {
+            return {i == 0 ? 1 : 0, 1.8 - g.y[j]};
+        });
         const int right = g.nx - 1;
         in.stages = I(g.ny - 2, 5) + I(g.ny - 2, 5) + "\n";
         for (int j = 2; j < g.ny; ++j) in.stages += I(g.node(right, j), 10) + F(0, 10) + "\n";
