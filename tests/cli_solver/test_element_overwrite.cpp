@@ -13,15 +13,11 @@ namespace {
 // Three elements up a column of nodes: element records on lines 7, 8 and 9.
 Input column_of_three() {
     const Grid g = uniform_grid(2, 1.0, 4, 3.0);
-    Input in;
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
-    in.elements = element_records(g);
+    Input in = grid_model(g);
     in.materials = material(1, 1, 0.3, 0.01);
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j)
-            in.nodes +=
-                node(g.node(i, j), j == 0 || j == g.ny - 1 ? 1 : 0, g.x[i], g.y[j], 3 - g.y[j]);
+    in.nodes = grid_nodes(g, [&](int, int j) -> NodeValues {
+        return {j == 0 || j == g.ny - 1 ? 1 : 0, 3 - g.y[j]};
+    });
     return in;
 }
 

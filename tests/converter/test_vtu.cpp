@@ -125,18 +125,13 @@ TEST(VtkCases, DialogueAndStepListOnTheFixtureModel) {
 // with the square of the radius (checked by check_vtu.py's "stokes").
 TEST(VtkCases, AxisymmetricCylinder) {
     const e2e::Grid g = e2e::uniform_grid(9, 2.0, 9, 4.0);
-    e2e::Input in;
+    e2e::Input in = e2e::grid_model(g);
     in.title = "UNIFORM FLOW DOWN AN AXISYMMETRIC CYLINDER";
     in.IFLOW = 1;
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
-    in.elements = e2e::element_records(g);
     in.materials = e2e::material(1, 1, 0.3, 0);
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            const bool held = j == 0 || j == g.ny - 1;
-            in.nodes += e2e::node(g.node(i, j), held ? 1 : 0, g.x[i], g.y[j], 5.0);
-        }
+    in.nodes = e2e::grid_nodes(g, [&](int, int j) -> e2e::NodeValues {
+        return {j == 0 || j == g.ny - 1 ? 1 : 0, 5.0};
+    });
     const e2e::Solved s = e2e::solve_with(SEEPLINE_SOLVER, in, "vtu_cylinder");
     ASSERT_EQ(s.run.status, 0) << s.run.out << s.run.err;
     const fs::path dir = case_dir("cylinder");

@@ -32,10 +32,7 @@ Grid strip(int nx, double L, double ratio = 1.0) {
 }
 
 Input strip_input(const Grid& g) {
-    Input in;
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
-    in.elements = element_records(g);
+    Input in = grid_model(g);
     in.materials = material(1, 1, 0.3, 0);
     return in;
 }
@@ -43,11 +40,7 @@ Input strip_input(const Grid& g) {
 TEST(Confined, LinearHeadBetweenTwoPrescribedHeads) {
     const Grid g = strip(11, 10.0);
     Input in = strip_input(g);
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            const bool end = i == 0 || i == g.nx - 1;
-            in.nodes += node(g.node(i, j), end ? 1 : 0, g.x[i], g.y[j], i == 0 ? 10.0 : 0.0);
-        }
+    in.nodes = ends_held(g, 10.0, 0.0);
     for (int nsolv : {0, 1}) {
         in.NSOLV = nsolv;
         const Solved s = solve(in, "linear");
@@ -75,11 +68,7 @@ TEST(Confined, RadialFlowToAWellFollowsTheLogarithmicProfile) {
     Input in = strip_input(g);
     in.IFLOW = 1;
     in.IHEAD = 1;
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            const bool end = i == 0 || i == g.nx - 1;
-            in.nodes += node(g.node(i, j), end ? 1 : 0, g.x[i], g.y[j], i == 0 ? h1 : h2);
-        }
+    in.nodes = ends_held(g, h1, h2);
     const Solved s = solve(in, "radial");
     ASSERT_EQ(s.run.status, 0) << s.run.out << s.run.err;
     ASSERT_EQ(s.steps.size(), 1u);
@@ -117,9 +106,9 @@ double column_error(int ITHETA) {
     in.TMAX = 0.1;
     in.NT = 1;
     in.TPRINT = {0.1};
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j)
-            in.nodes += node(g.node(i, j), i == 0 ? 1 : 0, g.x[i], g.y[j], i == 0 ? 1.0 : 0.0);
+    in.nodes = grid_nodes(g, [](int i, int) -> NodeValues {
+        return {i == 0 ? 1 : 0, i == 0 ? 1.0 : 0.0};
+    });
     const Solved s = solve(in, "column");
     EXPECT_EQ(s.run.status, 0) << s.run.out << s.run.err;
     if (s.steps.size() != 2) {

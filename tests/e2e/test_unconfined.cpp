@@ -22,10 +22,8 @@ std::string soil_tables() {
 // Rectangular dam of length L between reservoirs H1 and H2, with a seepage
 // face above the downstream water.
 Input dam(const Grid& g, double H1, double H2, int nsolv) {
-    Input in;
+    Input in = grid_model(g);
     in.title = "RECTANGULAR DAM";
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
     in.IFLOW = 2;
     in.ICONF = 0;
     in.IHEAD = 1;
@@ -36,7 +34,6 @@ Input dam(const Grid& g, double H1, double H2, int nsolv) {
     in.PCGTOL = 1e-12;
     in.NTKR = {6};
     in.NTPH = {6};
-    in.elements = element_records(g);
     in.materials = material(1, 1, 0.4, 0, 0.05) + soil_tables();
     const int last = g.nx - 1;
     for (int j = 0; j < g.ny; ++j)
@@ -44,16 +41,14 @@ Input dam(const Grid& g, double H1, double H2, int nsolv) {
             in.boundary_groups += I(g.node(last, j), 10) + F(0, 10) + "\n";
             ++in.NSF;
         }
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            int kode = 0;
-            double head = H1 + (H2 - H1) * g.x[i] / g.x[last];
-            if (i == 0 && g.y[j] <= H1 + 1e-9) kode = 1;
-            if (i == last) kode = g.y[j] <= H2 + 1e-9 ? 1 : -2;
-            if (i == 0) head = H1;
-            if (i == last) head = H2;
-            in.nodes += node(g.node(i, j), kode, g.x[i], g.y[j], head);
-        }
+    in.nodes = grid_nodes(g, [&](int i, int j) {
+        NodeValues v{0, H1 + (H2 - H1) * g.x[i] / g.x[last]};
+        if (i == 0 && g.y[j] <= H1 + 1e-9) v.kode = 1;
+        if (i == last) v.kode = g.y[j] <= H2 + 1e-9 ? 1 : -2;
+        if (i == 0) v.head = H1;
+        if (i == last) v.head = H2;
+        return v;
+    });
     return in;
 }
 

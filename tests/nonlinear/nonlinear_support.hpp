@@ -30,15 +30,12 @@ inline std::string soil_tables() {
 
 // An unconfined model on grid g with the soil above (material 1).
 inline Input unconfined(const Grid& g) {
-    Input in;
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
+    Input in = grid_model(g);
     in.IFLOW = 2;
     in.ICONF = 0;
     in.ITABLE = 0;
     in.NTKR = {6};
     in.NTPH = {6};
-    in.elements = element_records(g);
     in.materials = material(1, 1, 0.4, 0, 0.05) + soil_tables();
     return in;
 }
@@ -64,11 +61,9 @@ struct Column {
         in.NTINF = static_cast<int>(rates.size() / 2);
         in.boundary_groups = F(QIMAX, 10) + F(PIMAX, 10) + "\n" + I(top(0), 10) + I(top(1), 10) +
                              "\n" + (rates.empty() ? "" : pairs(rates));
-        for (int i = 0; i < g.nx; ++i)
-            for (int j = 0; j < g.ny; ++j) {
-                const int kode = j == 0 ? 1 : j == g.ny - 1 ? -4 : 0;
-                in.nodes += node(g.node(i, j), kode, g.x[i], g.y[j], -g.y[j]);
-            }
+        in.nodes = grid_nodes(g, [&](int, int j) -> NodeValues {
+            return {j == 0 ? 1 : j == g.ny - 1 ? -4 : 0, -g.y[j]};
+        });
         return in;
     }
 };

@@ -55,9 +55,9 @@ struct NewFaces {
         in.TMAX = 4.0;
         in.NT = 4;
         in.TPRINT = {0.02, 0.5, 1.0, 4.0};
-        for (int i = 0; i < g.nx; ++i)
-            for (int j = 0; j < g.ny; ++j)
-                in.nodes += node(g.node(i, j), i == 0 ? 1 : 0, g.x[i], g.y[j], 1.8 - g.y[j]);
+        in.nodes += grid_nodes(g, [&](int i, int j) -> NodeValues {
+            return {i == 0 ? 1 : 0, 1.8 - g.y[j]};
+        });
         const int right = g.nx - 1;
         in.stages = I(g.ny - 2, 5) + I(g.ny - 2, 5) + "\n";
         for (int j = 2; j < g.ny; ++j) in.stages += I(g.node(right, j), 10) + F(0, 10) + "\n";
@@ -102,19 +102,16 @@ TEST(Choices, SeepageFacesOfTheSwitchToNonsteadyOpenAndClose) {
 TEST(Choices, NodeLosingItsLastActiveElementStopsTheRunNamingIt) {
     const Grid g = grid(6, 5.0, 2, 1.0);
     for (int nsolv : {0, 1}) {
-        Input in;
+        Input in = grid_model(g);
         in.title = "ORPHANED NODES";
-        in.NUMNP = g.nodes();
-        in.NUMEL = g.elements();
         in.NSOLV = nsolv;
-        in.elements = element_records(g);
         in.materials = material(1, 1, 0.3, 0.1);
         in.KSTAGE = -1;
         in.DT = in.DTMAX = 1;
         in.TMAX = 2;
-        for (int i = 0; i < g.nx; ++i)
-            for (int j = 0; j < g.ny; ++j)
-                in.nodes += node(g.node(i, j), i == 0 ? 1 : 0, g.x[i], g.y[j], i == 0 ? 1.0 : 0.0);
+        in.nodes = grid_nodes(g, [](int i, int) -> NodeValues {
+            return {i == 0 ? 1 : 0, i == 0 ? 1.0 : 0.0};
+        });
         in.stages = I(1, 5) + "\n" + I(0, 10) + I(0, 10) + I(0, 10) + I(1, 10) + "\n" +
                     I(g.elements(), 10) + I(0, 10) + "\n" + F(1, 10) + F(1, 10) + F(1, 10) +
                     F(2, 10) + F(1e-3, 10) + "\n\n";

@@ -16,11 +16,8 @@ namespace {
 struct Strip {
     Grid g = grid(11, 10.0, 2, 1.0);
     Input input(int KSTAGE) const {
-        Input in;
+        Input in = grid_model(g);
         in.title = "CONFINED STRIP";
-        in.NUMNP = g.nodes();
-        in.NUMEL = g.elements();
-        in.elements = element_records(g);
         in.materials = material(1, 1, 0.3, 0.1);
         in.KSTAGE = KSTAGE;
         in.DT = 1;
@@ -29,11 +26,7 @@ struct Strip {
         in.TMAX = 25;
         in.NT = 2;
         in.TPRINT = {5, 25};
-        for (int i = 0; i < g.nx; ++i)
-            for (int j = 0; j < g.ny; ++j) {
-                const bool end = i == 0 || i == g.nx - 1;
-                in.nodes += node(g.node(i, j), end ? 1 : 0, g.x[i], g.y[j], i == 0 ? 10.0 : 0.0);
-            }
+        in.nodes = ends_held(g, 10.0, 0.0);
         if (KSTAGE == 0 || KSTAGE > 1) {
             // From the steady state, the held head at x = 0 drops to 4.
             in.stages = I(2, 5) + I(0, 5) + "\n";

@@ -156,15 +156,13 @@ struct River {
             if (j % 7 == 6 || j + 1 == g.ny) in.boundary_groups += "\n";
         }
         in.boundary_groups += I(rows, 5) + "\n" + pairs(table);
-        for (int i = 0; i < g.nx; ++i)
-            for (int j = 0; j < g.ny; ++j) {
-                int kode = 0;
-                if (i == 0) kode = 1;
-                if (i == right && j >= 2) kode = -2;
-                if (surface && j == g.ny - 1 && i > 0 && i < right) kode = -4;
-                const double head = 1.8 - 0.6 * g.x[i] / 4.0 - g.y[j];
-                in.nodes += node(g.node(i, j), kode, g.x[i], g.y[j], head);
-            }
+        in.nodes += grid_nodes(g, [&](int i, int j) {
+            NodeValues v{0, 1.8 - 0.6 * g.x[i] / 4.0 - g.y[j]};
+            if (i == 0) v.kode = 1;
+            if (i == right && j >= 2) v.kode = -2;
+            if (surface && j == g.ny - 1 && i > 0 && i < right) v.kode = -4;
+            return v;
+        });
         return in;
     }
 };

@@ -41,13 +41,12 @@ struct Well {
         in.NWL2 = 1;
         in.boundary_groups = I(1, 10) + I(2, 10) + "\n" + F(RW, 10) + F(RT, 10) + F(QW, 10) +
                              F(HW, 10) + F(0, 10) + "\n";
-        for (int i = 0; i < g.nx; ++i)
-            for (int j = 0; j < g.ny; ++j) {
-                int kode = 0;
-                if (i == 0 && j >= 1) kode = -2;
-                if (i == g.nx - 1) kode = 1;
-                in.nodes += node(g.node(i, j), kode, g.x[i], g.y[j], HW - g.y[j]);
-            }
+        in.nodes += grid_nodes(g, [&](int i, int j) {
+            NodeValues v{0, HW - g.y[j]};
+            if (i == 0 && j >= 1) v.kode = -2;
+            if (i == g.nx - 1) v.kode = 1;
+            return v;
+        });
         return in;
     }
 };

@@ -21,20 +21,16 @@ namespace fs = std::filesystem;
 // every step printed: as many step records as steps.
 Input printed_steps(int steps) {
     const Grid g = uniform_grid(20, 19.0, 40, 39.0);
-    Input in;
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
+    Input in = grid_model(g);
     in.IFLOW = 2;
     in.KSTAGE = -1;
-    in.elements = element_records(g);
     in.materials = material(1, 1, 0.3, 1e-3);
     in.TMAX = steps;
     for (int k = 1; k <= steps; ++k) in.TPRINT.push_back(k);
     in.NT = steps;
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j)
-            in.nodes += node(g.node(i, j), j == 0 ? 1 : 0, g.x[i], g.y[j], 45.0 - g.y[j],
-                             j == g.ny - 1 ? 0.01 : 0.0);
+    in.nodes = grid_nodes(g, [&](int, int j) -> NodeValues {
+        return {j == 0 ? 1 : 0, 45.0 - g.y[j], j == g.ny - 1 ? 0.01 : 0.0};
+    });
     return in;
 }
 

@@ -27,12 +27,9 @@ namespace fs = std::filesystem;
 // fifth step up to the 200th.
 Input long_run(double steps) {
     const Grid g = uniform_grid(20, 19.0, 40, 39.0);
-    Input in;
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
+    Input in = grid_model(g);
     in.IFLOW = 2;
     in.KSTAGE = -1;
-    in.elements = element_records(g);
     in.materials = material(1, 1, 0.3, 1e-3);
     in.DT = 1;
     in.DTMAX = 1;
@@ -41,10 +38,9 @@ Input long_run(double steps) {
     for (int k = 5; k < 200 && k < steps; k += 5) in.TPRINT.push_back(k);
     in.TPRINT.push_back(steps);
     in.NT = static_cast<int>(in.TPRINT.size());
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j)
-            in.nodes += node(g.node(i, j), j == 0 ? 1 : 0, g.x[i], g.y[j], 45.0 - g.y[j],
-                             j == g.ny - 1 ? 0.01 : 0.0);
+    in.nodes = grid_nodes(g, [&](int, int j) -> NodeValues {
+        return {j == 0 ? 1 : 0, 45.0 - g.y[j], j == g.ny - 1 ? 0.01 : 0.0};
+    });
     return in;
 }
 

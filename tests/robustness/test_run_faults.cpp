@@ -106,18 +106,15 @@ TEST(RunFaults, AZeroConductivityMaterialIsNamedWithItsRecord) {
     e2e::Grid g;
     g.nx = g.ny = 3;
     g.x = g.y = {0.0, 1.0, 2.0};
-    e2e::Input in;
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
+    e2e::Input in = e2e::grid_model(g);
     in.NUMMAT = 2;
-    in.elements = e2e::element_records(g);
     // Element 4 (the last record) takes material 2: columns 51-55.
     in.elements.replace(in.elements.size() - 1 - 15, 5, e2e::I(2, 5));
     const std::string zero = e2e::material(0, 0, 0.3, 0);
     in.materials = e2e::material(1, 1, 0.3, 0) + zero;
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j)
-            in.nodes += e2e::node(g.node(i, j), i == 0 ? 1 : 0, g.x[i], g.y[j], 1.0);
+    in.nodes = e2e::grid_nodes(g, [](int i, int) -> e2e::NodeValues {
+        return {i == 0 ? 1 : 0, 1.0};
+    });
     const std::string text = in.text();
     const std::size_t at = text.find(in.materials) + in.materials.size() - zero.size();
     const long line = 1 + std::count(text.begin(), text.begin() + at, '\n');
@@ -144,17 +141,10 @@ TEST(RunFaults, FloatingColumnsAreRefusedAlikeByEverySolver) {
     g.ny = 3;
     g.x = {0.1, 1.0, 2.0, 3.0, 4.0};
     g.y = {0.0, 1.0, 2.0};
-    e2e::Input in;
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
+    e2e::Input in = e2e::grid_model(g);
     in.IFLOW = 1;
-    in.elements = e2e::element_records(g);
     in.materials = e2e::material(0, 1, 0.3, 0);
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            const bool held = i == 0 || i == g.nx - 1;
-            in.nodes += e2e::node(g.node(i, j), held ? 1 : 0, g.x[i], g.y[j], i == 0 ? 2.0 : 5.0);
-        }
+    in.nodes = e2e::ends_held(g, 2.0, 5.0);
     const std::string why = "singular system: no finite head can be found at node " +
                             std::to_string(g.node(1, 0)) +
                             " (it and the free nodes connected to it have no path to a "

@@ -32,15 +32,12 @@ inline std::string two_zone_input(bool transient = false) {
     g.ny = 2;
     for (int i = 0; i < g.nx; ++i) g.x.push_back(i);
     g.y = {0.0, 1.0};
-    e2e::Input in;
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
+    e2e::Input in = e2e::grid_model(g);
     in.NUMMAT = 2;
     // Element e spans x = e - 1 to e; elements 6-10 (x > 5) are of material 2.
-    std::string elements = e2e::element_records(g);
+    std::string& elements = in.elements;
     for (std::size_t at = 0, e = 1; at < elements.size(); at = elements.find('\n', at) + 1, ++e)
         if (e > 5) elements.replace(at + 50, 5, "    2");
-    in.elements = elements;
     const std::string rest = e2e::material(1, 1, 0.3, transient ? 0.1 : 0.0).substr(10);
     if (transient) {
         in.KSTAGE = -1;
@@ -50,11 +47,7 @@ inline std::string two_zone_input(bool transient = false) {
         in.NT = 1;
     }
     in.materials = "~   k1   ~" + rest + "~   k2   ~" + rest;
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            const bool end = i == 0 || i == g.nx - 1;
-            in.nodes += e2e::node(g.node(i, j), end ? 1 : 0, g.x[i], g.y[j], i == 0 ? 10.0 : 0.0);
-        }
+    in.nodes = e2e::ends_held(g, 10.0, 0.0);
     return in.text();
 }
 

@@ -52,16 +52,9 @@ inline std::string strip_input(const std::string& kx_field) {
     g.ny = 2;
     for (int i = 0; i < g.nx; ++i) g.x.push_back(i);
     g.y = {0.0, 1.0};
-    e2e::Input in;
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
-    in.elements = e2e::element_records(g);
+    e2e::Input in = e2e::grid_model(g);
     in.materials = kx_field + e2e::material(1, 1, 0.3, 0).substr(10);
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            const bool end = i == 0 || i == g.nx - 1;
-            in.nodes += e2e::node(g.node(i, j), end ? 1 : 0, g.x[i], g.y[j], i == 0 ? 10.0 : 0.0);
-        }
+    in.nodes = e2e::ends_held(g, 10.0, 0.0);
     return in.text();
 }
 

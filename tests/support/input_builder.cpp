@@ -50,6 +50,30 @@ std::string node(int n, int kode, double x, double y, double head, double q) {
     return I(n, 10) + I(kode, 5) + F(x, 10) + F(y, 10) + F(head, 10) + F(q, 10) + "\n";
 }
 
+Input grid_model(const Grid& g) {
+    Input in;
+    in.NUMNP = g.nodes();
+    in.NUMEL = g.elements();
+    in.elements = element_records(g);
+    return in;
+}
+
+std::string grid_nodes(const Grid& g, const std::function<NodeValues(int i, int j)>& at) {
+    std::string out;
+    for (int i = 0; i < g.nx; ++i)
+        for (int j = 0; j < g.ny; ++j) {
+            const NodeValues v = at(i, j);
+            out += node(g.node(i, j), v.kode, g.x[i], g.y[j], v.head, v.q);
+        }
+    return out;
+}
+
+std::string ends_held(const Grid& g, double left, double right) {
+    return grid_nodes(g, [&](int i, int) -> NodeValues {
+        return {i == 0 || i == g.nx - 1 ? 1 : 0, i == 0 ? left : right};
+    });
+}
+
 Input square_model(double Ss) {
     Input in;
     in.NUMNP = 4;

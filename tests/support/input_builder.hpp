@@ -3,6 +3,7 @@
 // written in its fixed columns.
 #include "tests/support/e2e_support.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,24 @@ std::string material(double KX, double KZ, double POROSITY, double Ss, double TH
 std::string pairs(const std::vector<double>& values);
 // One node record (I10, I5, 5F10.0).
 std::string node(int n, int kode, double x, double y, double head, double q = 0);
+
+// A deck on grid g: its node and element counts and its element records
+// (material 1) filled in, every other value at its default.
+Input grid_model(const Grid& g);
+
+// What the node record of one grid node holds besides its number and place.
+struct NodeValues {
+    int kode = 0;
+    double head = 0;
+    double q = 0;
+};
+
+// The node records of grid g, up each column, node (i, j) holding at(i, j).
+std::string grid_nodes(const Grid& g, const std::function<NodeValues(int i, int j)>& at);
+
+// The node records of grid g with the heads of its first and last columns
+// held at `left` and `right`, every other node free (written at `right`).
+std::string ends_held(const Grid& g, double left, double right);
 
 // One quadrilateral on four nodes, a unit square of specific storage Ss:
 // steady confined flow from head 1 on its left side (nodes 1 and 4) to head 0

@@ -87,10 +87,8 @@ inline Solved solve_form(const Input& in, int form, const std::string& tag) {
 // through its top corners (surface nodes, code -4). Metres and hours.
 inline Input rain_column(double rain, double hours) {
     Grid g = uniform_grid(2, 0.5, 41, 1.0);
-    Input in;
+    Input in = grid_model(g);
     in.title = "RAIN ON A SOIL COLUMN";
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
     in.IFLOW = 2;
     in.ICONF = 0;
     in.ITABLE = 0;
@@ -98,7 +96,6 @@ inline Input rain_column(double rain, double hours) {
     in.NTPH = {7};
     in.KSTAGE = -1;
     in.ITMAX = 30;
-    in.elements = element_records(g);
     in.materials =
         material(0.04, 0.04, 0.41, 1e-3, 0.065) +
         pairs({0.065, 0.0, 0.10, 2e-4, 0.15, 3e-3, 0.20, 0.02, 0.30, 0.15, 0.38, 0.6, 0.41, 1.0}) +
@@ -113,11 +110,9 @@ inline Input rain_column(double rain, double hours) {
     in.TOL = 1e-4;
     in.NT = 1;
     in.TPRINT = {hours};
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            const int kode = j == 0 ? 1 : j == g.ny - 1 ? -4 : 0;
-            in.nodes += node(g.node(i, j), kode, g.x[i], g.y[j], -g.y[j]);
-        }
+    in.nodes = grid_nodes(g, [&](int, int j) -> NodeValues {
+        return {j == 0 ? 1 : j == g.ny - 1 ? -4 : 0, -g.y[j]};
+    });
     return in;
 }
 

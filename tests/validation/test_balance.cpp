@@ -21,24 +21,18 @@ struct ColumnCase {
 // linear, so every step stores exactly what entered less what left.
 Input confined_column(const ColumnCase& c, double q) {
     const Grid g = uniform_grid(2, 1.0, 11, 10.0, 1.0);
-    Input in;
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
+    Input in = grid_model(g);
     in.IFLOW = c.IFLOW;
     in.ITHETA = c.ITHETA;
     in.KSTAGE = -1;
-    in.elements = element_records(g);
     in.materials = material(0.5, 0.5, 0.3, 1e-3);
     in.DT = 0.5;
     in.DTMAX = 4;
     in.DMUL = 1.5;
     in.TMAX = 30;
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            const bool top = j == g.ny - 1;
-            in.nodes +=
-                node(g.node(i, j), j == 0 ? 1 : 0, g.x[i], g.y[j], 15.0 - g.y[j], top ? q : 0.0);
-        }
+    in.nodes = grid_nodes(g, [&](int, int j) -> NodeValues {
+        return {j == 0 ? 1 : 0, 15.0 - g.y[j], j == g.ny - 1 ? q : 0.0};
+    });
     return in;
 }
 

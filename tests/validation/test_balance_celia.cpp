@@ -39,16 +39,13 @@ Grid grid_of(int cells) {
 
 Input celia_column(int cells, double dt) {
     const Grid g = grid_of(cells);
-    Input in;
+    Input in = grid_model(g);
     in.title = "CELIA ET AL. 1990 TEST 1";
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
     in.IFLOW = 2;
     in.ICONF = 0;
     in.ITABLE = 0;
     in.ITMAX = 50;
     in.KSTAGE = -1;
-    in.elements = element_records(g);
     std::vector<double> kr, ph;
     for (double s : suctions()) {
         const double theta = s == 0 ? 0.287 : haverkamp_theta(-s);
@@ -65,12 +62,10 @@ Input celia_column(int cells, double dt) {
     in.TOL = 1e-3;
     in.NT = 1;
     in.TPRINT = {kEnd};
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            const bool top = j == g.ny - 1, bottom = j == 0;
-            in.nodes += node(g.node(i, j), top || bottom ? 1 : 0, g.x[i], g.y[j],
-                             top ? kSurface : kInitial);
-        }
+    in.nodes = grid_nodes(g, [&](int, int j) -> NodeValues {
+        const bool top = j == g.ny - 1, bottom = j == 0;
+        return {top || bottom ? 1 : 0, top ? kSurface : kInitial};
+    });
     return in;
 }
 

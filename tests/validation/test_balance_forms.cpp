@@ -43,12 +43,9 @@ TEST(StorageForms, RainOnAnUnsaturatedColumnBalancesWithTheConservativeForm) {
 // both forms coincide: every file is the same, the listing's echo included.
 TEST(StorageForms, ConfinedRunIsTheSameUnderBothForms) {
     const Grid g = uniform_grid(2, 1.0, 6, 5.0);
-    Input in;
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
+    Input in = grid_model(g);
     in.IFLOW = 2;
     in.KSTAGE = -1;
-    in.elements = element_records(g);
     in.materials = material(1, 1, 0.3, 1e-3);
     in.DT = 0.5;
     in.DTMAX = 2;
@@ -56,10 +53,9 @@ TEST(StorageForms, ConfinedRunIsTheSameUnderBothForms) {
     in.TMAX = 8;
     in.NT = 2;
     in.TPRINT = {4, 8};
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j)
-            in.nodes += node(g.node(i, j), j == 0 ? 1 : 0, g.x[i], g.y[j], 10.0 - g.y[j],
-                             j == g.ny - 1 ? 0.1 : 0.0);
+    in.nodes = grid_nodes(g, [&](int, int j) -> NodeValues {
+        return {j == 0 ? 1 : 0, 10.0 - g.y[j], j == g.ny - 1 ? 0.1 : 0.0};
+    });
     const Solved a = solve_form(in, 0, "forms_linear0");
     const Solved b = solve_form(in, 1, "forms_linear1");
     ASSERT_EQ(a.run.status, 0) << a.run.err;

@@ -27,10 +27,8 @@ Soil dam_soil() {
 
 Input dam_input(const Dam& d, const Grid& g, int nsolv) {
     const Soil soil = dam_soil();
-    Input in;
+    Input in = e2e::grid_model(g);
     in.title = "RECTANGULAR DAM, SEEPAGE FACE DOWNSTREAM";
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
     in.IFLOW = 2;
     in.ICONF = 0;
     in.IHEAD = 1;
@@ -41,7 +39,6 @@ Input dam_input(const Dam& d, const Grid& g, int nsolv) {
     in.PCGTOL = kPcgTol;
     in.NTKR = {static_cast<int>(soil.kr.size() / 2)};
     in.NTPH = {static_cast<int>(soil.ph.size() / 2)};
-    in.elements = e2e::element_records(g);
     in.materials =
         e2e::material(d.K, d.K, soil.porosity, 0, 0.10) + e2e::pairs(soil.kr) + e2e::pairs(soil.ph);
     const int last = g.nx - 1;
@@ -50,19 +47,17 @@ Input dam_input(const Dam& d, const Grid& g, int nsolv) {
             in.boundary_groups += e2e::I(g.node(last, j), 10) + e2e::F(0, 10) + "\n";
             ++in.NSF;
         }
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            // Start from the straight line between the reservoirs.
-            double head = d.H1 + (d.H2 - d.H1) * g.x[i] / d.L;
-            int kode = 0;
-            if (i == 0 && g.y[j] <= d.H1 + 1e-9) kode = 1;
-            if (i == 0) head = d.H1;
-            if (i == last) {
-                kode = g.y[j] <= d.H2 + 1e-9 ? 1 : -2;
-                head = d.H2;
-            }
-            in.nodes += e2e::node(g.node(i, j), kode, g.x[i], g.y[j], head);
+    in.nodes = e2e::grid_nodes(g, [&](int i, int j) {
+        // Start from the straight line between the reservoirs.
+        e2e::NodeValues v{0, d.H1 + (d.H2 - d.H1) * g.x[i] / d.L};
+        if (i == 0 && g.y[j] <= d.H1 + 1e-9) v.kode = 1;
+        if (i == 0) v.head = d.H1;
+        if (i == last) {
+            v.kode = g.y[j] <= d.H2 + 1e-9 ? 1 : -2;
+            v.head = d.H2;
         }
+        return v;
+    });
     return in;
 }
 

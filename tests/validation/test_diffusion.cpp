@@ -37,10 +37,8 @@ struct Errors {
 
 Errors run(const Column& c, int ITHETA, double DT, int nsolv) {
     const Grid g = grid(even(0, c.L, 40), even(0, 1, 1));
-    Input in;
+    Input in = e2e::grid_model(g);
     in.title = "DIFFUSION IN A CONFINED COLUMN";
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
     in.KSTAGE = -1;
     in.ITHETA = ITHETA;
     in.NSOLV = nsolv;
@@ -50,11 +48,10 @@ Errors run(const Column& c, int ITHETA, double DT, int nsolv) {
     in.TMAX = kTimes.back();
     in.NT = static_cast<int>(kTimes.size());
     in.TPRINT = kTimes;
-    in.elements = e2e::element_records(g);
     in.materials = e2e::material(c.K, c.K, 0.3, c.Ss);
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j)
-            in.nodes += e2e::node(g.node(i, j), i == 0 ? 1 : 0, g.x[i], g.y[j], i == 0 ? c.dH : 0);
+    in.nodes = e2e::grid_nodes(g, [&](int i, int) -> e2e::NodeValues {
+        return {i == 0 ? 1 : 0, i == 0 ? c.dH : 0};
+    });
     const Solved s = solve(in, "diffusion");
     EXPECT_TRUE(ended_normally(s)) << s.run.out << s.run.err;
     Errors e;

@@ -36,12 +36,10 @@ Profile run(const Infiltration& c, int cells, double dt, int nsolv) {
     const Soil soil = loam();
     const Grid g = grid(even(0, 0.1, 1), even(0, c.depth, cells));
     Input in = unsaturated_run(g, soil, c.K, dt, c.T, {c.T}, nsolv);
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            const bool surface = j == g.ny - 1;
-            in.nodes += e2e::node(g.node(i, j), surface ? 1 : 0, g.x[i], g.y[j],
-                                  surface ? c.top : c.initial);
-        }
+    in.nodes += e2e::grid_nodes(g, [&](int, int j) -> e2e::NodeValues {
+        const bool surface = j == g.ny - 1;
+        return {surface ? 1 : 0, surface ? c.top : c.initial};
+    });
     const Solved s = solve(in, "infiltration");
     EXPECT_TRUE(ended_normally(s)) << s.run.out << s.run.err;
     Profile p;

@@ -45,12 +45,10 @@ Balance run(const Rain& c, double dt, int nsolv, Scheme sc = {}) {
     in.INCOR = sc.INCOR;
     std::vector<double> start;
     for (int j = 0; j < g.ny; ++j) start.push_back(-g.y[j]); // at rest on the water table
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            const bool table = j == 0, surface = j == g.ny - 1;
-            in.nodes += e2e::node(g.node(i, j), table ? 1 : 0, g.x[i], g.y[j], start[j],
-                                  surface ? c.rate * c.width / 2 : 0.0);
-        }
+    in.nodes += e2e::grid_nodes(g, [&](int, int j) -> e2e::NodeValues {
+        const bool table = j == 0, surface = j == g.ny - 1;
+        return {table ? 1 : 0, start[j], surface ? c.rate * c.width / 2 : 0.0};
+    });
     const Solved s = solve(in, "balance");
     EXPECT_TRUE(ended_normally(s)) << s.run.out << s.run.err;
     Balance b;

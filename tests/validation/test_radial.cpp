@@ -31,22 +31,16 @@ Measured run(const Aquifer& a, int intervals, int nsolv) {
     // Radii graded geometrically, as the logarithmic profile wants.
     const double ratio = std::pow(a.r2 / a.r1, 1.0 / intervals);
     const Grid g = grid(graded(a.r1, a.r2, intervals, ratio), even(0, a.b, 2));
-    Input in;
+    Input in = e2e::grid_model(g);
     in.title = "RADIAL FLOW TO A WELL";
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
     in.IFLOW = 1;
     in.IHEAD = 1;
     in.NSOLV = nsolv;
     in.PCGTOL = kPcgTol;
-    in.elements = e2e::element_records(g);
     in.materials = e2e::material(a.K, a.K, 0.3, 0);
-    for (int i = 0; i < g.nx; ++i)
-        for (int j = 0; j < g.ny; ++j) {
-            const bool edge = i == 0 || i == g.nx - 1;
-            in.nodes +=
-                e2e::node(g.node(i, j), edge ? 1 : 0, g.x[i], g.y[j], i == g.nx - 1 ? a.h2 : a.h1);
-        }
+    in.nodes = e2e::grid_nodes(g, [&](int i, int) -> e2e::NodeValues {
+        return {i == 0 || i == g.nx - 1 ? 1 : 0, i == g.nx - 1 ? a.h2 : a.h1};
+    });
     const Solved s = solve(in, "radial");
     EXPECT_TRUE(ended_normally(s)) << s.run.out << s.run.err;
     Measured m;

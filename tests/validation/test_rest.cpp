@@ -30,11 +30,9 @@ TEST_P(AtRest, HeadsStayAndNoWaterMoves) {
         in.ICONF = r.ICONF;
         in.materials = e2e::material(1, 1, soil.porosity, 0.01, soil.ph[0]) + e2e::pairs(soil.kr) +
                        e2e::pairs(soil.ph);
-        for (int i = 0; i < g.nx; ++i)
-            for (int j = 0; j < g.ny; ++j) {
-                const double p = r.IFLOW == 0 ? r.level : r.level - g.y[j];
-                in.nodes += e2e::node(g.node(i, j), i == 0 && j == 0 ? 1 : 0, g.x[i], g.y[j], p);
-            }
+        in.nodes += e2e::grid_nodes(g, [&](int i, int j) -> e2e::NodeValues {
+            return {i == 0 && j == 0 ? 1 : 0, r.IFLOW == 0 ? r.level : r.level - g.y[j]};
+        });
         const Solved s = solve(in, "rest");
         ASSERT_TRUE(ended_normally(s)) << "IFLOW " << r.IFLOW << s.run.out << s.run.err;
         const results::Step* st = step_at(s, 0.5);

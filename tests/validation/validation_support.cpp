@@ -183,10 +183,8 @@ Soil loam() {
 
 Input unsaturated_run(const Grid& g, const Soil& soil, double K, double dt, double tmax,
                       const std::vector<double>& prints, int nsolv) {
-    Input in;
+    Input in = e2e::grid_model(g);
     in.title = "UNSATURATED COLUMN";
-    in.NUMNP = g.nodes();
-    in.NUMEL = g.elements();
     in.IFLOW = 2;
     in.ICONF = 0;
     in.ITABLE = 0;
@@ -196,7 +194,6 @@ Input unsaturated_run(const Grid& g, const Soil& soil, double K, double dt, doub
     in.PCGTOL = kPcgTol;
     in.NTKR = {static_cast<int>(soil.kr.size() / 2)};
     in.NTPH = {static_cast<int>(soil.ph.size() / 2)};
-    in.elements = e2e::element_records(g);
     in.materials = e2e::material(K, K, soil.porosity, 0, soil.ph[0]) + e2e::pairs(soil.kr) +
                    e2e::pairs(soil.ph);
     in.DT = dt;
