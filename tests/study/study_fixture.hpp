@@ -2,12 +2,15 @@
 // What the study tests share: a scratch folder removed at the end, running
 // seepline_study there, and a small model (a strip between two heads, whose
 // discharge equals its conductivity) as a template with the marker ~k~.
+#include "study/csv.hpp"
 #include "tests/support/command_run.hpp"
 #include "tests/support/input_builder.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace studytest {
 
@@ -24,6 +27,23 @@ struct Scratch {
     Scratch& operator=(const Scratch&) = delete;
     std::string path(const std::string& name) const { return dir + "/work/" + name; }
 };
+
+// The rows of a CSV file the study wrote, each split into its fields.
+using Rows = std::vector<std::vector<std::string>>;
+inline Rows csv_rows(const std::string& path) {
+    std::vector<std::string> lines;
+    study::read_lines(path, lines);
+    Rows rows;
+    for (const std::string& l : lines) rows.push_back(study::split_csv_line(l));
+    return rows;
+}
+
+// A field's number; NaN when it holds none.
+inline double number(const std::string& text) {
+    double v = std::nan("");
+    study::parse_number(text, v);
+    return v;
+}
 
 // seepline_study ARGS, run in the scratch's work folder.
 inline e2e::ProgramRun study(const Scratch& s, const std::string& args) {

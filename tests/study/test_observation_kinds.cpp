@@ -3,31 +3,12 @@
 // study was first written (a flow across a section, a gradient along a line)
 // are read back like the older ones. The strip's discharge is its
 // conductivity and its head falls by 1 m per metre whatever the conductivity.
-#include "study/csv.hpp"
 #include "tests/study/study_fixture.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace studytest {
 namespace {
-
-using Rows = std::vector<std::vector<std::string>>;
-
-Rows csv_rows(const std::string& path) {
-    std::vector<std::string> lines;
-    study::read_lines(path, lines);
-    Rows rows;
-    for (const std::string& l : lines) rows.push_back(study::split_csv_line(l));
-    return rows;
-}
-
-double number(const std::string& text) {
-    double v = std::nan("");
-    study::parse_number(text, v);
-    return v;
-}
 
 TEST(ObservationKinds, ASectionFluxAndAGradientLineAreStudyOutputs) {
     SKIP_WITHOUT_OBSERVATIONS();

@@ -2,31 +2,12 @@
 // numbers against a known answer. The strip's discharge is its conductivity,
 // so the discharge's distribution is the conductivity's and their rank
 // correlation is 1.
-#include "study/csv.hpp"
 #include "tests/study/study_fixture.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace studytest {
 namespace {
-
-using Rows = std::vector<std::vector<std::string>>;
-
-Rows csv_rows(const std::string& path) {
-    std::vector<std::string> lines;
-    study::read_lines(path, lines);
-    Rows rows;
-    for (const std::string& l : lines) rows.push_back(study::split_csv_line(l));
-    return rows;
-}
-
-double number(const std::string& text) {
-    double v = std::nan("");
-    study::parse_number(text, v);
-    return v;
-}
 
 TEST(Observed, TheStripsDischargeFollowsItsConductivity) {
     SKIP_WITHOUT_OBSERVATIONS();
