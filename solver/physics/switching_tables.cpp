@@ -34,6 +34,12 @@ double table_value(const PairTable& table, double t) {
     return interp(table.first, table.second, t);
 }
 
+// The code a head-table node takes when its level is below it: no-flow, or
+// a surface node awaiting its flux when the model has a soil surface.
+int released_code(const Controls& controls) {
+    return controls.NINF >= 1 ? -4 : -2;
+}
+
 void apply_head_boundary(const TableBoundary& b, double t, int free_code, const Mesh& mesh,
                          NodalState& state, int limit) {
     const double H = table_value(b.table, t);
@@ -57,7 +63,7 @@ void apply_time_tables(const Controls& controls, const Mesh& mesh, const Boundar
                        NodalState& state, double TIME, double DT) {
     const double t = table_time(TIME, DT);
     const int limit = node_limit(state, mesh);
-    const int free_code = controls.NINF >= 1 ? -4 : -2;
+    const int free_code = released_code(controls);
     for (const TableBoundary& b : bounds.HEADB) {
         if (b.table.size() == 0) continue;
         apply_head_boundary(b, t, free_code, mesh, state, limit);
@@ -74,7 +80,7 @@ void apply_time_tables(const Controls& controls, const Mesh& mesh, const Boundar
 int release_heads_below_nodes(const Controls& controls, const Boundaries& bounds,
                               NodalState& state) {
     const int limit = node_limit(state);
-    const int free_code = controls.NINF >= 1 ? -4 : -2;
+    const int free_code = released_code(controls);
     int released = 0;
     for (const TableBoundary& b : bounds.HEADB) {
         if (b.table.size() == 0) continue;
